@@ -1,0 +1,123 @@
+#pragma once
+// A named node of a scene: tag, layer, activation, a transform and an ordered list of components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+class GameObject final : public Object {
+ public:
+  // Creates an object in the active scene (as a child of parent when given). Inside a build scope
+  // (scene builders, template copies) the lifecycle of its components waits for the scope's end.
+  static GameObject* Create(std::string name, Transform* parent = nullptr);
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  // Sets the layer of this object and every descendant.
+  void SetLayerRecursively(int layer);
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool on);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T> T* GetComponent() const {
+    for (auto& c : components_)
+      if (c->IsAlive())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T> void GetComponents(std::vector<T*>& out) const {
+    for (auto& c : components_)
+      if (c->IsAlive())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (Transform* ch : transform_.children())
+      if (auto* t = ch->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    GetComponents<T>(out);
+    for (Transform* ch : transform_.children()) ch->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T> T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Finds an active object by name, or by a path "Root/Child/Leaf" from a root; null if none.
+  static GameObject* Find(std::string_view nameOrPath);
+  static GameObject* FindWithTag(std::string_view tag);
+  static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
+  // Path of names from the root, separated by '/'.
+  std::string Path() const;
+
+  // Which scene the object belongs to: the active one, or none when it is kept across loads.
+  bool IsKeptAcrossLoads() const;
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Component;
+  explicit GameObject(std::string name);
+  void Attach(std::unique_ptr<Component> c);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool keep_ = false;  // kept across scene loads (meaningful on roots)
+  Transform transform_{this};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Marks an object (with everything under it) or a component for destruction at the end of the frame;
+// from this call on it answers absent. Null or already-destroyed targets are ignored.
+void Destroy(GameObject* obj);
+void Destroy(Component* c);
+// Keeps a root object (and its children) alive across scene loads.
+void DontDestroyOnLoad(GameObject* obj);
+
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }
+template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+
+// Layer numbers; "Default" is 0 and "UI" is 5, as scenes expect.
+namespace layers {
+inline constexpr int Default = 0;
+inline constexpr int IgnoreRaycast = 2;
+inline constexpr int UI = 5;
+int NameToLayer(std::string_view name);  // -1 when unknown
+std::string_view LayerToName(int layer);
+}  // namespace layers
+
+}  // namespace eng

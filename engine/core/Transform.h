@@ -1,0 +1,79 @@
+#pragma once
+// Placement of a game object: local position, rotation and scale under an ordered parent/child tree.
+// World values are computed from the chain of parents at the time they are asked for.
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  GameObject* gameObject() const { return owner_; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  Vector3 localEulerAngles() const { return ToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = FromEuler(e); }
+
+  Vector3 position() const;
+  void SetPosition(const Vector3& p);
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& q);
+  Vector3 eulerAngles() const { return ToEuler(rotation()); }
+  void SetEulerAngles(const Vector3& e) { SetRotation(FromEuler(e)); }
+  // World scale as the product of the local scales (exact without rotated non-uniform parents).
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+  Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+  Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+
+  Matrix4 localToWorldMatrix() const;
+  Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  Vector3 TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
+  Vector3 InverseTransformPoint(const Vector3& p) const { return Vector3(worldToLocalMatrix() * Vector4(p, 1)); }
+  Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+
+  void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
+  // Turns by Euler angles (degrees) about the object's own axes.
+  void Rotate(const Vector3& euler) { SetLocalRotation(localRotation_ * FromEuler(euler)); }
+  // Points forward at a world point, keeping up as close to worldUp as possible.
+  void LookAt(const Vector3& target, const Vector3& worldUp = vec3::up);
+
+  Transform* parent() const { return parent_; }
+  // Re-parents (null: becomes a root). With worldPositionStays the world placement is kept,
+  // otherwise the local values are kept. Activation follows the new parent at once.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return int(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(size_t(i)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  // Finds a descendant by name or by a path of names separated by '/'.
+  Transform* Find(std::string_view path) const;
+  Transform* root() const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{0, 0, 0};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace eng
