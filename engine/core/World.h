@@ -63,7 +63,9 @@ class World {
   void DisableComponent(Component* c);
   void MarkDestroyed(GameObject* go);
   void MarkDestroyed(Component* c);
+  void KeepAcrossLoads(GameObject* go);
   void DestroySceneObjects();  // every root not kept across loads
+  void NotifySceneLoaded() { RunHooks(FramePhase::SceneLoaded); }
 
  private:
   World();
@@ -74,8 +76,10 @@ class World {
   void DeleteObject(GameObject* go);
 
   std::vector<GameObject*> roots_;
-  std::vector<Component*> behaviours_;  // every component, in creation order; null once deleted
+  std::vector<ObjectId> behaviours_;  // every component, in creation order; stale ids swept by Compact
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;
+  std::vector<Object*> destroyBatch_;
   std::vector<Component*> pendingAwake_;
   std::vector<Object*> destroyQueue_;
   struct Hook {
