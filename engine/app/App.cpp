@@ -1,0 +1,220 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Prefs.h"
+#if __has_include("engine/tween/TweenManager.h")
+#include "engine/tween/TweenManager.h"
+#define LEAPLING_HAS_TWEEN 1
+#endif
+#if __has_include("engine/physics/Physics.h")
+#include "engine/physics/Physics.h"
+#define LEAPLING_HAS_PHYSICS 1
+#endif
+#if __has_include("engine/audio/Audio.h")
+#include "engine/audio/Audio.h"
+#define LEAPLING_HAS_AUDIO 1
+#endif
+#if __has_include("engine/render/Display.h") && __has_include("engine/render/Renderer.h")
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#define LEAPLING_HAS_RENDER 1
+#endif
+#if __has_include("engine/ui/UiSystem.h")
+#include "engine/ui/SceneDump.h"
+#include "engine/ui/UiSystem.h"
+#define LEAPLING_HAS_UI 1
+#endif
+
+namespace eng {
+namespace {
+struct AppState {
+  AppOptions options;
+  std::string dataDir;
+  bool quit = false;
+};
+AppState& S() {
+  static AppState s;
+  return s;
+}
+
+std::string DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/leapling";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/leapling";
+  return ".leapling";
+}
+
+void PrintPrefs(const KeyValueStore& store) {
+  std::string json = "{";
+  bool first = true;
+  for (const auto& e : store.Entries()) {
+    if (!first) json += ", ";
+    first = false;
+    AppendJsonString(json, e.key);
+    json += ": ";
+    if (e.isInt)
+      json += std::to_string(e.intValue);
+    else
+      AppendJsonString(json, e.stringValue);
+  }
+  json += "}\n";
+  std::fwrite(json.data(), 1, json.size(), stdout);
+  std::fflush(stdout);
+}
+}  // namespace
+
+void App::Quit() { S().quit = true; }
+bool App::QuitRequested() { return S().quit; }
+const AppOptions& App::Options() { return S().options; }
+const std::string& App::DataDir() { return S().dataDir; }
+bool App::Headless() { return S().options.headless; }
+
+int App::Run(int argc, char** argv, AppConfig& config) {
+  AppState& s = S();
+  AppOptions& o = s.options;
+  std::string error;
+  bool help = false;
+  if (!config.commandLine.Parse(argc, argv, o, error, help)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 2;
+  }
+  if (help) {
+    std::string u = config.commandLine.Usage(argv[0]);
+    std::fwrite(u.data(), 1, u.size(), stdout);
+    return 0;
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    std::fprintf(stderr, "%s: --screenshot needs drawing; leave out --headless (SDL_VIDEODRIVER=offscreen works without a display)\n", argv[0]);
+    return 2;
+  }
+
+  // Data folder, log file and save.
+  s.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(s.dataDir, ec);
+  if (ec) Log::Error("cannot create the data folder {}: {}; progress will not be kept", s.dataDir, ec.message());
+  Log::OpenFile(s.dataDir + "/leapling.log");
+  Log::Info("Leapling starting; data folder {}", s.dataDir);
+  KeyValueStore store(s.dataDir + "/save.db");
+  Prefs::Use(&store);
+
+  Random::Seed(o.seed ? *o.seed : (o.headless ? 0 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
+  Time::Reset();
+  Screen::SetSize(o.width, o.height);
+
+  // Engine modules, in frame order.
+  Input::Install();
+#ifdef LEAPLING_HAS_TWEEN
+  TweenManager::Install();
+#endif
+#ifdef LEAPLING_HAS_PHYSICS
+  Physics::Install();
+#endif
+#ifdef LEAPLING_HAS_AUDIO
+  Audio::Init(!o.headless && !o.mute);
+#endif
+  bool drawing = false;
+#ifdef LEAPLING_HAS_RENDER
+  if (!o.headless) {
+    if (!Display::Open(o.width, o.height, config.title, true)) {
+      std::fprintf(stderr, "%s: could not open a window with OpenGL ES 3 or GL 3.3 (see the log); try --headless\n", argv[0]);
+      return 1;
+    }
+    Renderer::Install();
+    drawing = true;
+  }
+#endif
+#ifdef LEAPLING_HAS_UI
+  UiSystem::Install(drawing);
+#endif
+  if (!o.headless && !drawing) Log::Warning("built without a renderer: running without a window");
+
+  if (config.registerContent) config.registerContent();
+  if (!SceneManager::NameAt(0)) SceneManager::Register("StartBlack", 0, [] {});
+
+  if (!o.inputScript.empty()) {
+    if (!ScriptedInput::LoadFile(o.inputScript, error)) {
+      std::fprintf(stderr, "%s: input script %s: %s\n", argv[0], o.inputScript.c_str(), error.c_str());
+      return 2;
+    }
+  }
+
+  std::string first = o.scene.empty() ? *SceneManager::NameAt(0) : o.scene;
+  if (!SceneManager::Has(first)) {
+    std::fprintf(stderr, "%s: unknown scene '%s'\n", argv[0], first.c_str());
+    return 2;
+  }
+  if (config.onStarted) config.onStarted(o);
+  SceneManager::LoadSceneNow(first);
+
+  int exitCode = 0;
+  long frame = 0;
+  auto last = std::chrono::steady_clock::now();
+  while (!s.quit && (o.frames < 0 || frame < o.frames)) {
+    float dt = o.fixedDt;
+    if (!o.headless) {
+#ifdef LEAPLING_HAS_RENDER
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) s.quit = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Display::RefreshSize();
+        Input::HandleSdlEvent(e);
+      }
+#endif
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) must not fast-forward the game
+    }
+    World::Get().RunFrame(dt);
+    ++frame;
+    const std::string& scriptFailure = ScriptedInput::Failure();
+    if (!scriptFailure.empty()) {
+      std::fprintf(stderr, "%s: input script %s: %s\n", argv[0], o.inputScript.c_str(), scriptFailure.c_str());
+      exitCode = 3;
+      s.quit = true;
+    }
+#ifdef LEAPLING_HAS_RENDER
+    if (drawing) {
+      bool lastFrame = s.quit || (o.frames >= 0 && frame >= o.frames);
+      if (lastFrame && !o.screenshot.empty() && !Display::SaveScreenshot(o.screenshot)) exitCode = exitCode ? exitCode : 1;
+      Display::Present();
+    }
+#endif
+  }
+
+  if (config.onExit) config.onExit();
+#ifdef LEAPLING_HAS_UI
+  if (!o.dumpScene.empty() && !SceneDump::Write(o.dumpScene)) exitCode = exitCode ? exitCode : 1;
+#endif
+  // Objects go first: their OnDestroy may still save (a reward flight cut short credits at once).
+  World::Get().DestroyAll();
+  if (o.printPrefs) PrintPrefs(store);
+#ifdef LEAPLING_HAS_AUDIO
+  Audio::Shutdown();
+#endif
+#ifdef LEAPLING_HAS_RENDER
+  if (drawing) Display::Close();
+#endif
+  Prefs::Use(nullptr);
+  Log::Info("Leapling stopped after {} frames", frame);
+  Log::OpenFile("");
+  return exitCode;
+}
+
+}  // namespace eng

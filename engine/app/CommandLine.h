@@ -1,0 +1,44 @@
+#pragma once
+// The command line shared by the game and the engine's tools. Unknown options are errors.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions {
+  bool headless = false;
+  std::string dataDir;        // empty: the XDG data folder
+  std::string scene;          // empty: build position 0
+  long frames = -1;           // -1: until the window closes (headless: until the game quits)
+  std::optional<uint64_t> seed;
+  float fixedDt = 1.0f / 60;  // frame time of headless runs
+  bool printPrefs = false;
+  std::string inputScript;
+  std::string screenshot;
+  std::string dumpScene;
+  int width = 540, height = 960;
+  bool mute = false;
+};
+
+class CommandLine {
+ public:
+  // An extra option of the executable (e.g. the autoplay bot's). Handlers return an error text or "".
+  struct Extra {
+    std::string name;       // "--autoplay"
+    std::string valueName;  // empty: a flag
+    std::string help;
+    std::function<std::string(const std::string& value)> handler;
+  };
+  void AddExtra(Extra e) { extras_.push_back(std::move(e)); }
+
+  // Parses argv; false with `error` set on a bad command line. `wantsHelp` is set for --help.
+  bool Parse(int argc, char** argv, AppOptions& out, std::string& error, bool& wantsHelp) const;
+  std::string Usage(const std::string& program) const;
+
+ private:
+  std::vector<Extra> extras_;
+};
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+// RGBA8 pixels kept on the CPU, uploaded to a GL texture the first time a drawer asks for it while a GL
+// context is current (headless runs never upload). Rows run bottom to top, as GL expects.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Texture {
+ public:
+  Texture(int width, int height, std::vector<uint8_t> rgba, bool linearFilter = true);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Replaces the pixels (size may change); the GL copy is refreshed on next use.
+  void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+  void SetRepeat(bool repeat);
+  // GL texture name, uploading or refreshing first; 0 when there is no GL context.
+  unsigned GlId();
+
+  static std::shared_ptr<Texture> White();
+
+ private:
+  int width_, height_;
+  std::vector<uint8_t> pixels_;
+  bool linear_, repeat_ = false, dirty_ = true;
+  unsigned id_ = 0;
+};
+
+}  // namespace eng
