@@ -1,0 +1,48 @@
+#pragma once
+// The game window and its GL context: OpenGL ES 3.0 (desktop GL 3.3 core when ES is missing), vsync on,
+// high-DPI aware. Works with SDL_VIDEODRIVER=offscreen (no X server) and in a real window.
+// The application pumps SDL events; the display only answers questions about the window.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class Display {
+ public:
+  Display() = default;
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  // Opens the window (size in window units; the drawable may be larger on high-DPI screens).
+  // False, with a log line, when SDL or GL cannot give a context.
+  bool Open(int width = 540, int height = 960, const std::string& title = "Leapling", bool visible = true);
+  void Close();
+  bool IsOpen() const { return window_ != nullptr; }
+  // Drawable size in pixels; also keeps eng::Screen up to date.
+  Vector2 DrawableSize();
+  bool IsMinimized() const;
+  // Swaps the buffers; the frame shown is the one just drawn.
+  void Present();
+  // Reads the back buffer (the frame drawn since the last Present), rows bottom to top, RGBA8.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  // Writes the frame drawn since the last Present as an upright PNG. Call before Present.
+  bool SaveScreenshot(const std::string& path);
+
+  SDL_Window* window() const { return window_; }
+  // The open display, if any (the renderer draws into it).
+  static Display* Active() { return active_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool ownsVideo_ = false;
+  static inline Display* active_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// Triangle mesh kept on the CPU (positions, normals, uvs, 32-bit indices), uploaded to the GPU the first
+// time the renderer draws it while a GL context is current. Call MarkDirty after editing the arrays.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace eng {
+
+struct Vertex {
+  Vector3 position;
+  Vector3 normal;
+  Vector2 uv;
+};
+
+class Mesh {
+ public:
+  Mesh() = default;
+  Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
+  ~Mesh();
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  std::vector<Vertex>& vertices() { return vertices_; }
+  const std::vector<Vertex>& vertices() const { return vertices_; }
+  std::vector<uint32_t>& indices() { return indices_; }
+  const std::vector<uint32_t>& indices() const { return indices_; }
+  void MarkDirty();
+  // Axis-aligned bounds of the vertices in the mesh's own space.
+  Vector3 boundsMin() const { return boundsMin_; }
+  Vector3 boundsMax() const { return boundsMax_; }
+
+  // GPU side, for the renderer: binds the vertex array (uploading first); false without a context or
+  // with nothing to draw.
+  bool Bind();
+  int indexCount() const { return int(indices_.size()); }
+
+ private:
+  void ComputeBounds();
+  void ReleaseGpu();
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
+  Vector3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, generation_ = 0;
+  bool dirty_ = true;
+};
+
+}  // namespace eng

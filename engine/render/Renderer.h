@@ -1,0 +1,26 @@
+#pragma once
+// Draws the scene into the open Display once per frame, in the Render phase: for every enabled camera by
+// depth, a shadow pass for the main light, the opaque lit pass with fog, then the blended pass
+// (transparent materials, particles, lines). Nothing is drawn while the window is minimised.
+// Headless runs never install it, and no component touches GL on its own.
+namespace eng {
+
+class Renderer {
+ public:
+  struct Stats {
+    int cameras = 0, drawCalls = 0, triangles = 0, shadowCasters = 0;
+  };
+
+  // Registers the Render-phase hook once; later calls do nothing.
+  static void Install();
+  static void Uninstall();
+  static bool IsInstalled();
+  // Draws one frame now (what the hook does); false when there is no context or the window is minimised.
+  static bool DrawFrame();
+  // Figures of the last drawn frame.
+  static const Stats& LastStats();
+  // Shadow map size in texels (square); takes effect at the next frame. Default 2048.
+  static void SetShadowResolution(int texels);
+};
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlContext.h"
+
+namespace eng {
+namespace {
+
+// The context generation each uploaded texture belongs to; a texture whose generation is not the current
+// one holds a name of a destroyed context and uploads afresh. Kept here so the public header stays small.
+std::unordered_map<const Texture*, unsigned>& UploadGeneration() {
+  // Never destroyed: textures held in statics may die after any other static.
+  static auto* m = new std::unordered_map<const Texture*, unsigned>();
+  return *m;
+}
+
+// Bad sizes or pixel counts become one opaque white pixel, which draws as "no texture".
+void Sanitize(int& w, int& h, std::vector<uint8_t>& rgba) {
+  if (w > 0 && h > 0 && rgba.size() == size_t(w) * size_t(h) * 4) return;
+  Log::Warning("Texture: {}x{} with {} bytes of pixels is not a valid RGBA image; using 1x1 white", w, h,
+               rgba.size());
+  w = h = 1;
+  rgba.assign(4, 255);
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool linearFilter)
+    : width_(width), height_(height), pixels_(std::move(rgba)), linear_(linearFilter) {
+  Sanitize(width_, height_, pixels_);
+}
+
+Texture::~Texture() {
+  auto& gens = UploadGeneration();
+  auto it = gens.find(this);
+  if (it != gens.end()) {
+    if (id_ && it->second == gl::Generation() && gl::Current()) glDeleteTextures(1, &id_);
+    gens.erase(it);
+  }
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+  Sanitize(width, height, rgba);
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  dirty_ = true;
+}
+
+void Texture::SetRepeat(bool repeat) {
+  if (repeat != repeat_) {
+    repeat_ = repeat;
+    dirty_ = true;
+  }
+}
+
+unsigned Texture::GlId() {
+  if (!gl::Current()) return 0;
+  auto& gens = UploadGeneration();
+  if (id_) {
+    auto it = gens.find(this);
+    if (it == gens.end() || it->second != gl::Generation()) {
+      id_ = 0;  // made under a context that no longer exists
+      dirty_ = true;
+    }
+  }
+  if (!dirty_) return id_;
+  bool fresh = id_ == 0;
+  if (fresh) {
+    glGenTextures(1, &id_);
+    gens[this] = gl::Generation();
+  }
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (linear_) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  dirty_ = false;
+  return id_;
+}
+
+std::shared_ptr<Texture> Texture::White() {
+  static std::shared_ptr<Texture> white = std::make_shared<Texture>(1, 1, std::vector<uint8_t>(4, 255), false);
+  return white;
+}
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSettings.h"
+
+// A clean world per test with the default portrait screen.
+class RenderTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    eng::World::Get().DestroyAll();
+    eng::Time::Reset();
+    eng::Screen::SetSize(540, 960);
+    eng::RenderSettings::Reset();
+  }
+  void TearDown() override {
+    eng::World::Get().DestroyAll();
+    eng::Screen::SetSize(540, 960);
+  }
+  void Frames(int n, float dt = 0.02f) {
+    for (int i = 0; i < n; ++i) eng::World::Get().RunFrame(dt);
+  }
+};
