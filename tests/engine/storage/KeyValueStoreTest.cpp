@@ -1,0 +1,369 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+
+namespace fs = std::filesystem;
+using eng::KeyValueStore;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void Sql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// Runs body in a forked child and answers its exit code (0: every check held; otherwise the failed check).
+int RunInChild(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/leapling-store-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    path_ = dir_ + "/save.db";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Every file in the folder but the live save and its log and index.
+  std::vector<std::string> AsideFiles() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      std::string name = e.path().filename().string();
+      if (name != "save.db" && name != "save.db-wal" && name != "save.db-shm") out.push_back(e.path().string());
+    }
+    return out;
+  }
+
+  std::string dir_, path_;
+};
+
+TEST_F(StoreTest, ReadsAnswerDefaultsAndCreateNothing) {
+  {
+    KeyValueStore store(path_);
+    EXPECT_FALSE(store.InMemory());
+    EXPECT_EQ(store.GetInt("Money", 0), 0);
+    EXPECT_EQ(store.GetInt("Money", -7), -7);
+    EXPECT_EQ(store.GetString("CurrentDance", "Swing"), "Swing");
+    EXPECT_EQ(store.GetString("LastSignTIme"), "");
+    EXPECT_FALSE(store.HasKey("Money"));
+    EXPECT_TRUE(store.Entries().empty());
+  }
+  KeyValueStore reopened(path_);
+  EXPECT_TRUE(reopened.Entries().empty());
+  EXPECT_TRUE(reopened.AsidePath().empty());
+}
+
+TEST_F(StoreTest, ValuesRoundTripAcrossReopenAndKindsDoNotMix) {
+  const std::string utf8 = "Caf\xC3\xA9 \xE2\x98\x83";
+  const std::string withNul("a\0b", 3);
+  {
+    KeyValueStore store(path_);
+    store.SetInt("Max", INT32_MAX);
+    store.SetInt("Min", INT32_MIN);
+    store.SetString("Text", utf8);
+    store.SetString("Nul", withNul);
+    store.SetString("Empty", "");
+    store.SetString("Number", "12");
+    store.SetInt("LastSignTIme", 5);  // differs from "LastSignTime" only by case
+    store.SetString("Swapped", "first a string");
+    store.SetInt("Swapped", 3);
+  }
+  KeyValueStore store(path_);
+  EXPECT_EQ(store.GetInt("Max", 0), INT32_MAX);
+  EXPECT_EQ(store.GetInt("Min", 0), INT32_MIN);
+  EXPECT_EQ(store.GetString("Text"), utf8);
+  EXPECT_EQ(store.GetString("Nul"), withNul);
+  // A stored empty string is a value, not an absent key.
+  EXPECT_TRUE(store.HasKey("Empty"));
+  EXPECT_EQ(store.GetString("Empty", "def"), "");
+
+  struct Case {
+    const char* key;
+    int32_t intRead;
+    std::string stringRead;
+  } const cases[] = {
+      {"Number", -1, "12"},       // text that looks like a number is still text
+      {"Max", INT32_MAX, "def"},  // an integer read as text answers the default
+      {"LastSignTIme", 5, "def"},
+      {"LastSignTime", -1, "def"},
+      {"Swapped", 3, "def"},      // the last write decides the kind
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(store.GetInt(c.key, -1), c.intRead);
+    EXPECT_EQ(store.GetString(c.key, "def"), c.stringRead);
+  }
+}
+
+TEST_F(StoreTest, DeleteHasAndEntriesInKeyOrder) {
+  KeyValueStore store(path_);
+  store.SetString("b", "two");
+  store.SetInt("a", 1);
+  store.SetInt("B", 3);
+  store.SetInt("gone", 4);
+  store.DeleteKey("gone");
+  store.DeleteKey("never-there");
+  EXPECT_FALSE(store.HasKey("gone"));
+  EXPECT_EQ(store.GetInt("gone", 9), 9);
+  EXPECT_TRUE(store.HasKey("b"));
+
+  auto entries = store.Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, "B");  // byte order: capitals first
+  EXPECT_TRUE(entries[0].isInt);
+  EXPECT_EQ(entries[0].intValue, 3);
+  EXPECT_EQ(entries[1].key, "a");
+  EXPECT_EQ(entries[2].key, "b");
+  EXPECT_FALSE(entries[2].isInt);
+  EXPECT_EQ(entries[2].stringValue, "two");
+
+  store.DeleteAll();
+  EXPECT_TRUE(store.Entries().empty());
+  store.SetInt("a", 2);
+  EXPECT_EQ(store.GetInt("a", 0), 2);
+}
+
+TEST_F(StoreTest, PrefsReachesTheStoreInUseOrAnInMemoryOne) {
+  eng::Prefs::Use(nullptr);
+  EXPECT_TRUE(eng::Prefs::Store().InMemory());
+  eng::Prefs::SetInt("Money", 5);
+  EXPECT_EQ(eng::Prefs::GetInt("Money", 0), 5);
+
+  KeyValueStore store(path_);
+  eng::Prefs::Use(&store);
+  EXPECT_EQ(eng::Prefs::GetInt("Money", 0), 0);  // the fallback's values stay with the fallback
+  eng::Prefs::SetString("CurrentScene", "Western");
+  eng::Prefs::SetInt("SignNumber", 7);
+  eng::Prefs::DeleteKey("SignNumber");
+  EXPECT_EQ(store.GetString("CurrentScene"), "Western");
+  EXPECT_FALSE(store.HasKey("SignNumber"));
+  EXPECT_FALSE(eng::Prefs::HasKey("SignNumber"));
+  EXPECT_EQ(eng::Prefs::GetString("Nothing"), "");
+  eng::Prefs::Use(nullptr);
+  EXPECT_EQ(eng::Prefs::GetInt("Money", 0), 5);
+  eng::Prefs::DeleteAll();
+}
+
+TEST_F(StoreTest, KilledWriterKeepsEveryWriteThatReturned) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    KeyValueStore store(path_);
+    for (int32_t i = 0; i < 1000000; ++i) {
+      std::string key = fmt::format("k{}", i);
+      if (i % 2)
+        store.SetString(key, fmt::format("v{}", i));
+      else
+        store.SetInt(key, i);
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  int32_t last = -1, i = 0;
+  while (read(fds[0], &i, sizeof i) == sizeof i) {
+    last = i;
+    if (last == 300) kill(pid, SIGKILL);
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it was killed";
+  ASSERT_GE(last, 300);
+
+  KeyValueStore store(path_);
+  EXPECT_TRUE(store.AsidePath().empty());
+  for (int32_t k = 0; k <= last; ++k) {
+    std::string key = fmt::format("k{}", k);
+    if (k % 2)
+      ASSERT_EQ(store.GetString(key), fmt::format("v{}", k)) << key;
+    else
+      ASSERT_EQ(store.GetInt(key, -1), k) << key;
+  }
+}
+
+TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndAFreshStoreWorks) {
+  std::mt19937 rng(7);
+  std::string random(8192, '\0');
+  for (char& c : random) c = char(rng());
+
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  } const cases[] = {
+      {"random bytes", [&](const std::string& p) { WriteFile(p, random); }},
+      {"zero-filled", [](const std::string& p) { WriteFile(p, std::string(8192, '\0')); }},
+      {"truncated",
+       [](const std::string& p) {
+         {
+           KeyValueStore real(p);
+           for (int i = 0; i < 300; ++i) real.SetString(fmt::format("key{}", i), std::string(200, 'x'));
+         }
+         fs::resize_file(p, fs::file_size(p) / 2);
+       }},
+      {"wrong schema",
+       [](const std::string& p) { Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)"); }},
+      {"another application",
+       [](const std::string& p) {
+         Sql(p, "PRAGMA application_id=305419896; CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('Money', 9)");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(path_);
+    const std::string original = ReadFile(path_);
+
+    eng::LogCapture log;
+    {
+      KeyValueStore store(path_);
+      EXPECT_FALSE(store.InMemory());
+      ASSERT_FALSE(store.AsidePath().empty());
+      EXPECT_EQ(store.AsidePath().rfind(path_ + ".corrupt-", 0), 0u) << store.AsidePath();
+      EXPECT_EQ(ReadFile(store.AsidePath()), original);
+      EXPECT_TRUE(log.Contains(path_));
+      EXPECT_TRUE(log.Contains(store.AsidePath()));
+      EXPECT_EQ(store.GetInt("Money", 0), 0);
+      EXPECT_TRUE(store.Entries().empty());
+      store.SetInt("Money", 12);
+    }
+    KeyValueStore reopened(path_);
+    EXPECT_TRUE(reopened.AsidePath().empty());
+    EXPECT_EQ(reopened.GetInt("Money", 0), 12);
+    EXPECT_EQ(AsideFiles().size(), 1u);
+  }
+}
+
+TEST_F(StoreTest, AsideFilesAreNeverOverwrittenAndTakeTheLogAlong) {
+  // Two bad saves within the same second, the first with a log file beside it.
+  WriteFile(path_, "first bad save");
+  WriteFile(path_ + "-wal", "its log");
+  std::string first;
+  {
+    KeyValueStore store(path_);
+    first = store.AsidePath();
+  }
+  EXPECT_EQ(ReadFile(first + "-wal"), "its log");
+  fs::remove(path_ + "-wal");
+  fs::remove(path_ + "-shm");
+  WriteFile(path_, "second bad save");
+  KeyValueStore store(path_);
+  ASSERT_NE(store.AsidePath(), first);
+  EXPECT_EQ(ReadFile(first), "first bad save");
+  EXPECT_EQ(ReadFile(store.AsidePath()), "second bad save");
+  store.SetInt("Money", 1);
+  EXPECT_EQ(store.GetInt("Money", 0), 1);
+}
+
+TEST_F(StoreTest, UnopenableSaveFallsBackToMemory) {
+  WriteFile(dir_ + "/file", "a file where the folder should be");
+  const std::string path = dir_ + "/file/save.db";
+  eng::LogCapture log;
+  KeyValueStore store(path);
+  EXPECT_TRUE(store.InMemory());
+  EXPECT_TRUE(log.Contains("cannot open " + path));
+  store.SetString("CurrentScene", "Western");
+  EXPECT_EQ(store.GetString("CurrentScene", "Sci-Fi City"), "Western");
+  EXPECT_EQ(ReadFile(dir_ + "/file"), "a file where the folder should be");
+}
+
+TEST_F(StoreTest, SaveInUseByAnotherProcessIsLeftAloneAndSecondRunsInMemory) {
+  // The second process is forked before the save is opened, so it shares no SQLite state with the first.
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    char c;
+    if (read(go[0], &c, 1) != 1) _exit(3);
+    KeyValueStore second(path_);
+    if (!second.InMemory()) _exit(1);
+    if (!second.AsidePath().empty() || !AsideFiles().empty()) _exit(2);
+    _exit(0);
+  }
+  KeyValueStore first(path_);
+  first.SetInt("Money", 3);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  first.SetInt("Money", 4);
+  EXPECT_EQ(first.GetInt("Money", 0), 4);
+}
+
+TEST_F(StoreTest, FailedWriteIsKeptInMemoryAndSavedOnceWritesWorkAgain) {
+  const std::string big(1 << 20, 'z');
+  int code = RunInChild([&]() -> int {
+    signal(SIGXFSZ, SIG_IGN);
+    eng::LogCapture log;
+    {
+      KeyValueStore store(path_);
+      store.SetInt("before", 1);
+      // A full disk, as far as this process can tell: no file may grow past its current size.
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      rlimit full = limit;
+      full.rlim_cur = rlim_t(fs::file_size(path_ + "-wal") + 1024);
+      if (setrlimit(RLIMIT_FSIZE, &full) != 0) return 2;
+
+      store.SetString("big", big);
+      store.SetInt("after", 2);
+      store.DeleteKey("before");
+      if (!log.Contains("cannot write key \"big\"")) return 3;
+      if (store.GetString("big") != big || store.GetInt("after", 0) != 2) return 4;
+      if (store.HasKey("before") || store.Entries().size() != 2) return 5;
+
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 6;
+      store.SetInt("later", 3);
+      if (!log.Contains("work again")) return 7;
+    }
+    KeyValueStore reopened(path_);
+    if (reopened.GetString("big") != big || reopened.GetInt("after", 0) != 2 || reopened.GetInt("later", 0) != 3)
+      return 8;
+    if (reopened.HasKey("before")) return 9;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
