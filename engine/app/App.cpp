@@ -130,8 +130,9 @@ int App::Run(int argc, char** argv, AppConfig& config) {
 #endif
   bool drawing = false;
 #ifdef LEAPLING_HAS_RENDER
+  Display display;
   if (!o.headless) {
-    if (!Display::Open(o.width, o.height, config.title, true)) {
+    if (!display.Open(o.width, o.height, config.title, true)) {
       std::fprintf(stderr, "%s: could not open a window with OpenGL ES 3 or GL 3.3 (see the log); try --headless\n", argv[0]);
       return 1;
     }
@@ -172,7 +173,7 @@ int App::Run(int argc, char** argv, AppConfig& config) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) s.quit = true;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Display::RefreshSize();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) display.DrawableSize();
         Input::HandleSdlEvent(e);
       }
 #endif
@@ -192,8 +193,8 @@ int App::Run(int argc, char** argv, AppConfig& config) {
 #ifdef LEAPLING_HAS_RENDER
     if (drawing) {
       bool lastFrame = s.quit || (o.frames >= 0 && frame >= o.frames);
-      if (lastFrame && !o.screenshot.empty() && !Display::SaveScreenshot(o.screenshot)) exitCode = exitCode ? exitCode : 1;
-      Display::Present();
+      if (lastFrame && !o.screenshot.empty() && !display.SaveScreenshot(o.screenshot)) exitCode = exitCode ? exitCode : 1;
+      display.Present();
     }
 #endif
   }
@@ -209,7 +210,7 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   Audio::Shutdown();
 #endif
 #ifdef LEAPLING_HAS_RENDER
-  if (drawing) Display::Close();
+  if (drawing) display.Close();
 #endif
   Prefs::Use(nullptr);
   Log::Info("Leapling stopped after {} frames", frame);

@@ -1,0 +1,69 @@
+#include "engine/ui/UiRaycast.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+namespace {
+struct Walk {
+  Vector2 point;
+  int sortingOrder;
+  int depth;
+  std::vector<RaycastResult>* out;
+};
+
+// Visits in draw order; every graphic gets a depth so later (on top) ones sort first.
+void Visit(Transform* t, Walk& w) {
+  GameObject* go = t->gameObject();
+  if (!go->IsAlive() || !go->activeSelf()) return;
+  if (auto* nested = go->GetComponent<Canvas>(); nested && !nested->enabled()) return;
+  if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts()) return;
+  if (auto* mask = go->GetComponent<RectMask>(); mask && mask->enabled()) {
+    auto* rt = go->GetComponent<RectTransform>();
+    if (rt && !rt->ContainsScreenPoint(w.point)) return;  // nothing below is hit outside the mask
+  }
+  for (auto& c : go->components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !g->IsAlive() || !g->enabled()) continue;
+    int depth = w.depth++;
+    if (g->raycastTarget() && g->HitTest(w.point))
+      w.out->push_back({go, g, w.sortingOrder, depth, w.point});
+  }
+  for (Transform* ch : t->children()) Visit(ch, w);
+}
+}  // namespace
+
+void UiRaycast::RaycastAll(Vector2 point, std::vector<RaycastResult>& out) {
+  out.clear();
+  if (Canvas::LayoutDirty()) Canvas::ForceUpdateCanvases();
+  static std::vector<Canvas*> canvases;
+  Canvas::GetRootCanvases(canvases);
+  // Topmost canvas first; within one, the results come in draw order and are reversed.
+  for (size_t i = canvases.size(); i-- > 0;) {
+    Canvas* c = canvases[i];
+    if (!c->enabled()) continue;
+    size_t start = out.size();
+    Walk w{point, c->sortingOrder(), 0, &out};
+    Visit(&c->transform(), w);
+    std::reverse(out.begin() + long(start), out.end());
+  }
+}
+
+bool UiRaycast::IsPointerOverUI(Vector2 point) {
+  EventSystem* es = EventSystem::current();
+  if (!es) return false;
+  static std::vector<RaycastResult> hits;
+  es->RaycastAll(point, hits);
+  for (const auto& h : hits)
+    if (h.gameObject->layer() == layers::UI) return true;
+  return false;
+}
+
+}  // namespace eng

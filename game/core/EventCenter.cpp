@@ -1,0 +1,60 @@
+#include "game/core/EventCenter.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+void EventCenter::AddEventListener(std::string_view eventName, const EventHandler& callback) {
+  auto it = DicEventZero.find(eventName);
+  if (it == DicEventZero.end()) it = DicEventZero.emplace(std::string(eventName), std::vector<EventHandler>{}).first;
+  it->second.push_back(callback);
+}
+
+void EventCenter::RemoveEventListener(std::string_view eventName, const EventHandler& callback) {
+  auto it = DicEventZero.find(eventName);
+  if (it == DicEventZero.end()) throw std::runtime_error("尝试移除不存在的事件");
+  auto& list = it->second;
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i] == callback) {
+      list.erase(list.begin() + std::ptrdiff_t(i));
+      return;
+    }
+  }
+}
+
+void EventCenter::TriggerEvent(std::string_view eventName) {
+  auto it = DicEventZero.find(eventName);
+  if (it == DicEventZero.end() || it->second.empty()) return;
+
+  if (depth_ == snapshots_.size()) snapshots_.emplace_back().reserve(16);
+  std::vector<EventHandler>& snapshot = snapshots_[depth_];
+  snapshot.assign(it->second.begin(), it->second.end());
+  ++depth_;
+  struct Unwind {
+    size_t& depth;
+    ~Unwind() { --depth; }
+  } unwind{depth_};
+
+  for (const EventHandler& h : snapshot) {
+    if (!h.ReceiverAlive()) {
+      eng::Log::Debug("event \"{}\": skipped a handler whose receiver is destroyed", eventName);
+      continue;
+    }
+    try {
+      h.call(h.receiver);
+    } catch (const std::exception& e) {
+      eng::Log::Error("event \"{}\": a handler failed: {}", eventName, e.what());
+    } catch (...) {
+      eng::Log::Error("event \"{}\": a handler failed: unknown error", eventName);
+    }
+  }
+}
+
+void EventCenter::ClearEvent() { DicEventZero.clear(); }
+
+size_t EventCenter::ListenerCount(std::string_view eventName) const {
+  auto it = DicEventZero.find(eventName);
+  return it == DicEventZero.end() ? 0 : it->second.size();
+}
+
+bool EventCenter::HasEntry(std::string_view eventName) const { return DicEventZero.find(eventName) != DicEventZero.end(); }

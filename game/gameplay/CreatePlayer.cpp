@@ -1,0 +1,31 @@
+#include "game/gameplay/CreatePlayer.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/core/ObjectPool.h"
+#include "game/core/PlayerPrefsController.h"
+#include "game/core/TagPath.h"
+#include "game/core/TemplatePath.h"
+#include "game/gameplay/RagdollController.h"
+
+void CreatePlayer::Start() {
+  const std::string path = PlayerPrefsController::Instance()->CurrentModelPath();
+  eng::GameObject* model = ObjectPool::Instance()->GetObject(path);
+  if (!model) {
+    eng::Log::Error("CreatePlayer: no model template at \"{}\"; the run has no character model", path);
+    return;
+  }
+  eng::Transform& m = model->transform();
+  m.SetParent(&transform(), false);
+  m.SetAsFirstSibling();
+  m.SetLocalPosition(eng::vec3::zero);
+  m.SetLocalRotation(eng::IdentityRotation());
+  m.SetLocalScale(eng::vec3::one);
+  model->SetTag(std::string(TagPath::Player));
+  model->AddComponent<RagdollController>();
+
+  if (eng::GameObject* aim = ObjectPool::Instance()->GetObject(TemplatePath::DrawLine))
+    aim->transform().SetParent(&m, false);
+}

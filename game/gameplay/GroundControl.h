@@ -1,0 +1,43 @@
+#pragma once
+// An ordinary platform: recognises and judges a landing on its top face, advances the level's progress,
+// keeps the perfect-landing combo, squashes under a charging player and springs back, dips and rises
+// after a landing, and returns itself to the pool a while after the player has left it.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "game/core/Types.h"
+#include "game/gameplay/GroundModle.h"
+
+class GroundControl : public eng::Component {
+ public:
+  Types::RewardType _rewardType = Types::RewardType::COIN;  // set by the generator
+  std::shared_ptr<const GroundModle> _groundModle;          // shared tuning, set by the scene author
+  bool _isRewarded = false;       // the landing on this platform has been judged
+  bool _isPushObject = false;     // a return to the pool is pending
+  bool _canCreateGround = true;   // no collision yet since the platform was prepared
+  eng::Handle<eng::GameObject> Jump;  // perfect-landing effect, hidden until a perfect landing
+  int32_t _jumpDownScore = 0;         // progress step of the first landing
+  eng::Handle<eng::GameObject> Oll;   // oil-drum pickup
+  eng::Handle<eng::GameObject> Tool;  // tool pickup
+  eng::Vector3 _transformLocalScale{1, 1, 1};  // rest scale, taken when enabled
+  bool _canChangeScale = false;  // the player stands on the top face
+  float _maxTime = 2;            // charge time of the deepest squash
+  float timer = 0;               // own squash time
+
+  // The progress step for a number of won levels: 50, 25, 20, 10, 5, then 1 (negative counts as many).
+  static int32_t StepForWins(int32_t wins);
+
+  void OnEnable() override;
+  void Update() override;
+  void OnCollisionEnter(const eng::Collision& collision) override;
+  void OnCollisionExit(const eng::Collision& collision) override;
+
+  void DownForce();
+  void HitGround();
+  void HideSelf();
+  // Shows the pickup that matches _rewardType (the generator calls it after preparing the platform).
+  void ShowPickup();
+};

@@ -1,0 +1,59 @@
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/render/Display.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawer.h"
+
+using namespace eng;
+
+namespace {
+struct Pixels {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  // Channel c of the pixel at (x, y), lower-left origin.
+  int At(int x, int y, int c) const { return rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(c)]; }
+};
+}  // namespace
+
+TEST_F(UiTest, DrawsRoundedImagesTransparencyAndText) {
+  Display display;
+  if (!display.Open(200, 200, "ui", false)) GTEST_SKIP() << "no GL context on this machine";
+  Vector2 size = display.DrawableSize();
+  ASSERT_EQ(size, Vector2(200, 200));
+  auto* canvas = MakeCanvas();
+  canvas->GetComponent<Canvas>()->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+  // A red rounded square in the lower-left, a half-transparent green bar across the top, white text
+  // in the lower-right.
+  auto* red = MakeElement("Red", canvas, {0, 0}, {80, 80}, {50, 50});
+  red->GetComponent<Image>()->SetColor(Color(1, 0, 0, 1));
+  red->GetComponent<Image>()->SetCornerRadius(30);
+  auto* bar = MakeElement("Bar", canvas, {.5f, 1}, {200, 40}, {0, -20});
+  bar->GetComponent<Image>()->SetColor(Color(0, 1, 0, 0.5f));
+  auto* label = MakeElement("Label", canvas, {1, 0}, {80, 60}, {-40, 30}, false);
+  auto* text = label->AddComponent<Text>();
+  text->SetText("88");
+  text->SetFontSize(40);
+  text->SetBold(true);
+
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Canvas::ForceUpdateCanvases();
+  UiDrawer::Get().Render();
+  Pixels px;
+  ASSERT_TRUE(display.ReadPixels(px.rgba, px.w, px.h));
+  EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 3);
+
+  EXPECT_EQ(px.At(50, 50, 0), 255);
+  EXPECT_EQ(px.At(50, 50, 1), 0);
+  EXPECT_EQ(px.At(12, 12, 0), 0) << "inside the square's box but outside its rounded corner";
+  EXPECT_GT(px.At(50, 12, 0), 200) << "the middle of an edge is not cut";
+  EXPECT_NEAR(px.At(100, 190, 1), 128, 3) << "half alpha over black";
+  int lit = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 120; x < 200; ++x) lit += px.At(x, y, 0) > 128 ? 1 : 0;
+  EXPECT_GT(lit, 100) << "the text's glyphs";
+  UiDrawer::Get().Release();
+}

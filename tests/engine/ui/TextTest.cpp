@@ -1,0 +1,55 @@
+#include "UiFixture.h"
+#include "engine/ui/Text.h"
+
+using namespace eng;
+
+TEST_F(UiTest, TextRasterisesOnlyWhenItsShapeChanges) {
+  auto* canvas = MakeCanvas();
+  auto* go = MakeElement("Score", canvas, {.5f, .5f}, {200, 60}, {0, 0}, false);
+  auto* text = go->AddComponent<Text>();
+  text->SetWrap(false);  // a wrapped texture spans the wrap width; unwrapped it fits the line
+  text->SetText("12");
+  text->SetFontSize(30);
+  ASSERT_TRUE(text->Rasterise(1));
+  EXPECT_EQ(text->rasterCount(), 1);
+  int w = text->texture()->width(), h = text->texture()->height();
+  EXPECT_GT(w, 10);
+  EXPECT_GE(h, 30);
+
+  // Colour and scale are applied when drawing: no new pixels.
+  text->SetColor(Color(1, 0, 0, 0.5f));
+  text->SetScale({1.5f, 1.5f, 1});
+  EXPECT_TRUE(text->Rasterise(1));
+  EXPECT_EQ(text->rasterCount(), 1);
+  EXPECT_FLOAT_EQ(text->scale().x, 1.5f);
+
+  text->SetText("1234");
+  EXPECT_TRUE(text->Rasterise(1));
+  EXPECT_EQ(text->rasterCount(), 2);
+  EXPECT_GT(text->texture()->width(), w);
+  EXPECT_TRUE(text->Rasterise(2)) << "a bigger canvas scale re-renders sharper";
+  EXPECT_EQ(text->rasterCount(), 3);
+  EXPECT_GE(text->texture()->height(), 2 * h - 2);
+
+  text->SetText("");
+  EXPECT_FALSE(text->Rasterise(2)) << "an empty text draws nothing";
+}
+
+TEST_F(UiTest, TextWrapsToTheRectAndKeepsUtf8) {
+  auto* canvas = MakeCanvas();
+  auto* go = MakeElement("Tip", canvas, {.5f, .5f}, {120, 200}, {0, 0}, false);
+  auto* text = go->AddComponent<Text>();
+  text->SetFontSize(20);
+  text->SetText("Play Rank Battle First");
+  ASSERT_TRUE(text->Rasterise(1));
+  EXPECT_LE(text->texture()->width(), 120);
+  int wrappedHeight = text->texture()->height();
+  text->SetWrap(false);
+  ASSERT_TRUE(text->Rasterise(1));
+  EXPECT_GT(text->texture()->width(), 120);
+  EXPECT_LT(text->texture()->height(), wrappedHeight);
+
+  text->SetText("已经存在\n金币");
+  ASSERT_TRUE(text->Rasterise(1));
+  EXPECT_GE(text->texture()->height(), 2 * 20) << "two lines";
+}
