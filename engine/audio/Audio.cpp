@@ -1,0 +1,157 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+struct Channel {
+  uint64_t token = 0;  // 0: owned by no sound
+  float gain = 1;
+};
+
+struct State {
+  bool open = false;
+  bool muted = false;
+  float master = 1;
+  uint64_t nextToken = 1;
+  bool warnedFull = false;
+  std::array<Channel, Audio::kMixChannels> channels{};
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+int MixVolume(float gain) {
+  const State& s = S();
+  if (s.muted) return 0;
+  float v = std::clamp(gain, 0.0f, 1.0f) * s.master;
+  return int(std::lround(v * MIX_MAX_VOLUME));
+}
+
+void ApplyAllVolumes() {
+  State& s = S();
+  if (!s.open) return;
+  for (int ch = 0; ch < Audio::kMixChannels; ++ch) Mix_Volume(ch, MixVolume(s.channels[size_t(ch)].gain));
+}
+
+int FreeChannel() {
+  State& s = S();
+  for (int ch = 0; ch < Audio::kMixChannels; ++ch)
+    if (s.channels[size_t(ch)].token == 0 || !Mix_Playing(ch)) return ch;  // a paused channel counts as playing
+  return -1;
+}
+
+}  // namespace
+
+void Audio::Init(bool device) {
+  Shutdown();
+  State& s = S();
+  if (!device) {
+    Log::Info("audio: no sound device requested; running silent (sources still follow game time)");
+    return;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning("audio: cannot start SDL audio ({}); running silent", SDL_GetError());
+    return;
+  }
+  // No format changes allowed: SDL converts for the hardware, so clips can be handed over as they are.
+  if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
+    Log::Warning("audio: cannot open the sound device ({}); running silent", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_AllocateChannels(kMixChannels);
+  s.open = true;
+  s.channels = {};
+  ApplyAllVolumes();
+  Log::Info("audio: mixer open with {} channels on the \"{}\" driver", kMixChannels,
+            SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+}
+
+void Audio::Shutdown() {
+  State& s = S();
+  if (!s.open) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  s.open = false;
+  s.channels = {};
+}
+
+bool Audio::DeviceOpen() { return S().open; }
+
+void Audio::SetMuted(bool muted) {
+  S().muted = muted;
+  ApplyAllVolumes();
+}
+bool Audio::IsMuted() { return S().muted; }
+
+void Audio::SetMasterVolume(float volume) {
+  S().master = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  ApplyAllVolumes();
+}
+float Audio::MasterVolume() { return S().master; }
+
+bool Audio::Owns(Voice v) {
+  const State& s = S();
+  return s.open && v.channel >= 0 && v.channel < kMixChannels && v.token != 0 && s.channels[size_t(v.channel)].token == v.token;
+}
+
+Audio::Voice Audio::Start(const AudioClip& clip, bool loop, float gain, Voice reuse) {
+  State& s = S();
+  if (!s.open) return {};
+  Mix_Chunk* chunk = clip.Chunk();
+  if (!chunk) return {};
+  int ch = Owns(reuse) ? reuse.channel : FreeChannel();
+  if (ch < 0) {
+    if (!s.warnedFull) Log::Warning("audio: all {} mixer channels busy; \"{}\" is not heard", kMixChannels, clip.name());
+    s.warnedFull = true;
+    return {};
+  }
+  Channel& c = s.channels[size_t(ch)];
+  c.gain = gain;
+  Mix_Volume(ch, MixVolume(gain));
+  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+    c.token = 0;
+    return {};
+  }
+  c.token = s.nextToken++;
+  return {ch, c.token};
+}
+
+void Audio::Stop(Voice v) {
+  if (!Owns(v)) return;
+  Mix_HaltChannel(v.channel);
+  S().channels[size_t(v.channel)].token = 0;
+}
+
+void Audio::Pause(Voice v) {
+  if (Owns(v)) Mix_Pause(v.channel);
+}
+
+void Audio::Resume(Voice v) {
+  if (Owns(v)) Mix_Resume(v.channel);
+}
+
+void Audio::SetGain(Voice v, float gain) {
+  if (!Owns(v)) return;
+  S().channels[size_t(v.channel)].gain = gain;
+  Mix_Volume(v.channel, MixVolume(gain));
+}
+
+int Audio::ChannelsSounding() {
+  if (!S().open) return 0;
+  return Mix_Playing(-1) - Mix_Paused(-1);
+}
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#pragma once
+// A sound made in code: PCM samples converted once to the mixer's format (16-bit interleaved stereo
+// at Audio::kSampleRate). Clips are shared by path:
+//   eng::Resources::Register<eng::AudioClip>("Music/Swing", clip);
+//   auto clip = eng::Resources::Load<eng::AudioClip>("Music/Swing");
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace eng {
+
+class AudioClip {
+ public:
+  // Interleaved samples of `channels` (1 or 2) channels at `rate` Hz; float samples are -1..1
+  // (values outside are clipped, non-finite ones read as 0). Other rates are resampled to the
+  // mixer's. Bad arguments log a line and give an empty clip (length 0).
+  static std::shared_ptr<AudioClip> FromFloat(std::string name, const float* samples, size_t count,
+                                              int channels, int rate);
+  static std::shared_ptr<AudioClip> FromInt16(std::string name, const int16_t* samples, size_t count,
+                                              int channels, int rate);
+  static std::shared_ptr<AudioClip> FromFloat(std::string name, const std::vector<float>& s, int channels, int rate) {
+    return FromFloat(std::move(name), s.data(), s.size(), channels, rate);
+  }
+
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+  ~AudioClip();
+
+  const std::string& name() const { return name_; }
+  // Seconds.
+  float length() const { return float(frames()) / float(frequency_); }
+  int frequency() const { return frequency_; }
+  size_t frames() const { return pcm_.size() / 2; }
+  // Channels of the samples it was made from (it is kept as stereo either way).
+  int sourceChannels() const { return sourceChannels_; }
+  // Interleaved stereo, left first.
+  const std::vector<int16_t>& pcm() const { return pcm_; }
+
+  // Largest absolute sample (0..1) and root-mean-square level of both channels.
+  float Peak() const;
+  float Rms() const;
+  // Writes a 16-bit stereo WAV file (for listening to generated sounds); false with a log line on failure.
+  bool SaveWav(const std::string& path) const;
+
+ private:
+  friend class Audio;
+  AudioClip(std::string name, int sourceChannels);
+  // The mixer's view of the samples, made on first play while the mixer is open.
+  Mix_Chunk* Chunk() const;
+
+  std::string name_;
+  int frequency_;
+  int sourceChannels_;
+  std::vector<int16_t> pcm_;
+  mutable Mix_Chunk* chunk_ = nullptr;
+};
+
+}  // namespace eng
