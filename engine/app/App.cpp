@@ -181,6 +181,7 @@ int App::Run(int argc, char** argv, AppConfig& config) {
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
       if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) must not fast-forward the game
+      if (o.fixedDtGiven) dt = o.fixedDt;
     }
     World::Get().RunFrame(dt);
     ++frame;

@@ -69,6 +69,7 @@ bool CommandLine::Parse(int argc, char** argv, AppOptions& o, std::string& error
       if (!value(v)) return false;
       if (!ParseFloat(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
         return error = "--fixed-dt needs seconds between 0 and 1, not '" + v + "'", false;
+      o.fixedDtGiven = true;
     } else if (a == "--size") {
       if (!value(v)) return false;
       long w, h;
@@ -102,7 +103,7 @@ std::string CommandLine::Usage(const std::string& program) const {
       "  --scene NAME         start in this scene instead of the launch scene\n"
       "  --frames N           stop after N frames\n"
       "  --seed N             seed the random generator so the run repeats\n"
-      "  --fixed-dt S         frame time of a headless run in seconds (default 0.016667)\n"
+      "  --fixed-dt S         frame time in seconds: headless runs always use one (default 0.016667), a window when given\n"
       "  --print-prefs        print every saved key as one JSON object, the last line of output\n"
       "  --input-script FILE  replay pointer actions from FILE (wait S, press X Y, release, hold X Y S, click PATH)\n"
       "  --screenshot FILE    write the last frame as a PNG\n"

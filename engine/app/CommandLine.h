@@ -14,6 +14,7 @@ struct AppOptions {
   long frames = -1;           // -1: until the window closes (headless: until the game quits)
   std::optional<uint64_t> seed;
   float fixedDt = 1.0f / 60;  // frame time of headless runs
+  bool fixedDtGiven = false;  // --fixed-dt also fixes the frame time of a window (repeatable screenshots)
   bool printPrefs = false;
   std::string inputScript;
   std::string screenshot;

@@ -46,6 +46,10 @@ class Input {
   // Applies queued events: the start-of-frame step (called by the hook; tests may call it directly).
   static void Sample();
   static void Reset();
+
+  // Whether the sampling hook is registered; Uninstall removes it.
+  static bool Installed();
+  static void Uninstall();
 };
 
 }  // namespace eng

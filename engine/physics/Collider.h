@@ -24,6 +24,11 @@ class Collider : public Component {
   Vector3 center() const { return center_; }
   void SetCenter(const Vector3& c) { center_ = c; }
 
+  // Surface: Coulomb friction and restitution. The body uses the largest values among its solid colliders
+  // (Bullet keeps one surface per body); a contact combines both sides' friction by multiplying them.
+  float friction = 0.6f;
+  float bounciness = 0.0f;
+
   // The body this collider is part of; null for a static collider.
   Rigidbody* attachedRigidbody() const;
   // World-space box around the shape (from the physics world when registered, else from the transform).

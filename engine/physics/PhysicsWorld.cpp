@@ -515,13 +515,20 @@ void PhysicsWorld::Rebuild(Impl& m, BodyEntry& e, const Vector3& gravity) {
   std::unique_ptr<btCompoundShape> compound;
   if (!direct && !kept.empty()) compound = std::make_unique<btCompoundShape>(true, int(kept.size()));
   bool anySolid = false;
+  float friction = 0.6f, bounciness = 0.0f;
   for (size_t i = 0; i < kept.size(); ++i) {
     BodyChild& ch = kept[i];
     if (compound) compound->addChildShape(MakeTransform(ch.localPos - e.com, ch.localRot), ch.shape.get());
     ch.collider->entry_ = &e;
     ch.collider->childIndex_ = int(i);
-    if (!ch.collider->isTrigger()) anySolid = true;
+    if (!ch.collider->isTrigger()) {
+      if (!anySolid || ch.collider->friction > friction) friction = ch.collider->friction;
+      if (!anySolid || ch.collider->bounciness > bounciness) bounciness = ch.collider->bounciness;
+      anySolid = true;
+    }
   }
+  e.object->setFriction(friction);
+  e.object->setRestitution(bounciness);
   btCollisionShape* shape = kept.empty() ? static_cast<btCollisionShape*>(&m.placeholder)
                                          : compound ? static_cast<btCollisionShape*>(compound.get()) : kept[0].shape.get();
   e.object->setCollisionShape(shape);

@@ -1,0 +1,5 @@
+#pragma once
+namespace content {
+void BuildStartBlack();
+void BuildSciFiCity();
+}  // namespace content

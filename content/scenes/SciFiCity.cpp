@@ -1,0 +1,333 @@
+// "Sci-Fi City": the first theme map and the run scene the game starts in.
+#include <cmath>
+
+#include "content/Build.h"
+#include "content/Tuning.h"
+#include "content/scenes/Scenes.h"
+#include "content/templates/Templates.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/PlayerPrefsController.h"
+#include "game/core/TagPath.h"
+#include "game/gameplay/CameraController.h"
+#include "game/gameplay/CreatePlayer.h"
+#include "game/gameplay/FollowPlayerInTestCamera.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/GroundControl.h"
+#include "game/gameplay/KillPlayer.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/gameplay/PlayerModle.h"
+#include "game/gameplay/RandomReward.h"
+#include "game/gameplay/Reward.h"
+#include "game/ui/Tips.h"
+
+namespace content {
+namespace {
+
+using eng::Color;
+using eng::Vector2;
+using eng::Vector3;
+
+// Content-side helper: a scene object that must wake up (so its components set themselves up) but should not
+// be seen at the start, hides itself before its first frame.
+struct HideAtStart : eng::Component {
+  void Start() override { gameObject()->SetActive(false); }
+};
+
+void Lighting() {
+  eng::RenderSettings::Reset();
+  eng::RenderSettings::skyColor = Tuning::Colour("look.sky");
+  eng::RenderSettings::horizonColor = eng::Lerp(Tuning::Colour("look.sky"), Color::White(), 0.6f);
+  eng::RenderSettings::fog = true;
+  eng::RenderSettings::fogColor = Tuning::Colour("look.fog");
+  eng::RenderSettings::fogStartDistance = Tuning::Float("look.fogStart");
+  eng::RenderSettings::fogEndDistance = Tuning::Float("look.fogEnd");
+  eng::RenderSettings::ambientLight = Tuning::Colour("look.ambient");
+  eng::GameObject* sun = eng::GameObject::Create("Directional Light");
+  sun->transform().SetEulerAngles(Tuning::Vec3("look.lightEuler"));
+  auto* light = sun->AddComponent<eng::Light>();
+  light->color = Tuning::Colour("look.light");
+  light->shadows = true;
+  light->shadowStrength = 0.5f;
+}
+
+// The city below the platforms: low pastel blocks on a wide floor, fading into the fog.
+void City(float floorY) {
+  eng::GameObject* city = eng::GameObject::Create("City");
+  auto* floor = MeshPart("Floor", &city->transform(), eng::Meshes::Plane(600, 600, 1), Tuning::Colour("look.floor"), {0, floorY, 0});
+  floor->GetComponent<eng::MeshRenderer>()->castShadows = false;
+  const std::vector<Color> tints = Tuning::Colours("look.platforms");
+  uint32_t seed = 0x5C1F1u;  // a generator of its own: the city must not change the game's random draws
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return float(seed & 0xFFFFFF) / float(0xFFFFFF);
+  };
+  for (int gx = -8; gx <= 8; ++gx)
+    for (int gz = -4; gz <= 14; ++gz) {
+      if (next() < 0.35f) continue;
+      float w = 2 + next() * 3, d = 2 + next() * 3, h = 1 + next() * 3.2f;
+      Vector3 p{gx * 7.0f + next() * 2, floorY + h / 2, gz * 7.0f + next() * 2};
+      // Keep the blocks out of the first stretch of the path so the start reads clearly.
+      if (std::fabs(p.x) < 5 && p.z > -5 && p.z < 25) continue;
+      Color c = eng::Lerp(tints[size_t(next() * float(tints.size() - 1))], Color::White(), 0.35f);
+      auto* b = MeshPart("Block", &city->transform(), eng::Meshes::RoundedBox({w, h, d}, 0.2f, 0.25f), c, p, 0.15f);
+      if (next() < 0.4f)  // a glowing window band
+        MeshPart("Band", &b->transform(), eng::Meshes::Box({w * 1.01f, 0.18f, d * 1.01f}), Color::Hex(0xFFF4C2),
+                 {0, h * 0.25f, 0})->GetComponent<eng::MeshRenderer>()->material().emission = Color(0.35f, 0.32f, 0.2f);
+    }
+}
+
+eng::ParticleSystem* Effect(const std::string& name, eng::Transform* parent, bool burst, Color colour) {
+  eng::GameObject* go = eng::GameObject::Create(name, parent);
+  go->transform().SetLocalEulerAngles({-90, 0, 0});
+  auto* ps = go->AddComponent<eng::ParticleSystem>();
+  ps->startColor = colour;
+  ps->lifeStartColor = colour;
+  ps->lifeEndColor = Color(colour.r, colour.g, colour.b, 0);
+  ps->startSize = 0.14f;
+  ps->shape = eng::ParticleShape::Circle;
+  if (burst) {
+    // The landing puff: a ring of dust along the ground.
+    ps->playOnAwake = false;
+    ps->duration = 0.4f;
+    ps->rateOverTime = 0;
+    ps->bursts.push_back({0, 18});
+    ps->startSpeed = 1.8f;
+    ps->startLifetime = 0.45f;
+    ps->shapeRadius = 0.35f;
+    ps->gravityModifier = 0.2f;
+  } else {
+    // The charge glow: sparks rising around the feet while the finger is held.
+    ps->looping = true;
+    ps->rateOverTime = 28;
+    ps->startSpeed = 0.9f;
+    ps->startLifetime = 0.6f;
+    ps->shapeRadius = 0.45f;
+    ps->gravityModifier = -0.15f;
+    go->SetActive(false);
+  }
+  return ps;
+}
+
+eng::GameObject* Player(float groundY) {
+  eng::GameObject* player = eng::GameObject::Create("Player");
+  player->SetTag(std::string(TagPath::Player));
+  player->transform().SetPosition({0, groundY, 0});
+  auto* rb = player->AddComponent<eng::Rigidbody>();
+  rb->SetMass(Tuning::Float("player.mass"));
+  rb->SetFreezeRotation(true);
+  auto* cap = player->AddComponent<eng::CapsuleCollider>();
+  const float r = Tuning::Float("player.radius"), h = Tuning::Float("player.height");
+  cap->SetRadius(r);
+  cap->SetHeight(h);
+  cap->SetCenter({0, h / 2, 0});
+  cap->friction = Tuning::Float("player.friction");  // landings stick instead of sliding off the edge
+  // CreatePlayer first: the controller looks for the model among the children before its first frame.
+  player->AddComponent<CreatePlayer>();
+  auto* pc = player->AddComponent<PlayerController>();
+  pc->_jumpParticleSystem = Effect("ChargeFx", &player->transform(), false, Color::Hex(0xBFE8FF));
+  pc->_jumpDown = Effect("LandFx", &player->transform(), true, Color::Hex(0xFFFFFF));
+  // Where the "+N" of a perfect landing appears: just above the character's head.
+  eng::GameObject::Create("RewardPos", &player->transform())->transform().SetLocalPosition({0, 2.0f, 0});
+  return player;
+}
+
+// A counter on the HUD: a soft pill with an icon and a number.
+struct Counter {
+  eng::GameObject* icon;
+  eng::Text* count;
+  eng::Text* total;
+};
+Counter MakeCounter(const std::string& name, eng::Transform* hud, Vector2 pos, const eng::Sprite& sprite, bool withTotal) {
+  eng::Image* pill = UiImage(name, hud, {0, 1}, {withTotal ? 176.0f : 150.0f, 54}, pos, Color(1, 1, 1, 0.72f), 27);
+  pill->SetRaycastTarget(false);
+  eng::Image* icon = UiImage("Icon", &pill->transform(), {0, 0.5f}, {44, 44}, {30, 0}, Color::White());
+  icon->SetSprite(sprite);
+  icon->SetRaycastTarget(false);
+  Counter c{icon->gameObject(), nullptr, nullptr};
+  c.count = UiText("Count", &pill->transform(), {0, 0.5f}, {90, 44}, {100, 0}, "0", 28, Color::Hex(0x3A4060),
+                   eng::TextAnchor::MiddleLeft);
+  c.count->SetBold(true);
+  if (withTotal)
+    c.total = UiText("Total", &pill->transform(), {1, 0.5f}, {60, 30}, {-36, -2}, "0", 18, Color::Hex(0x8A90A8),
+                     eng::TextAnchor::MiddleRight);
+  return c;
+}
+
+eng::GameObject* Message(const std::string& name, eng::Transform* layer, const std::string& text) {
+  eng::Image* panel = UiImage(name, layer, {0.5f, 0.5f}, {400, 90}, {0, 120}, Color(0.16f, 0.18f, 0.28f, 0.88f), 22);
+  UiText("Text", &panel->transform(), {0.5f, 0.5f}, {380, 80}, {0, 0}, text, 26, Color::White());
+  panel->gameObject()->SetActive(false);
+  return panel->gameObject();
+}
+
+void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) {
+  eng::GameObject* canvasGo = eng::GameObject::Create("Canvas");
+  canvasGo->SetLayer(eng::layers::UI);
+  canvasGo->AddComponent<eng::Canvas>();
+  eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
+
+  eng::RectTransform* hudRt = UiElement("HUD", &canvasGo->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
+  hudRt->Stretch();
+  eng::Transform* hud = &hudRt->transform();
+
+  Counter coins = MakeCounter("CoinCounter", hud, {100, -48}, CoinSprite(), false);
+  Counter tools = MakeCounter("ToolCounter", hud, {100, -110}, NutSprite(), true);
+  Counter oils = MakeCounter("OllCounter", hud, {100, -172}, OilDrumSprite(), true);
+
+  eng::Text* score = UiText("Score", hud, {0.5f, 1}, {260, 120}, {0, -150}, "0", 88, Color::White());
+  score->SetBold(true);
+  score->SetShadow(true, Color(0.2f, 0.25f, 0.45f, 0.35f), {0, -4});
+  eng::Text* best = UiText("Best", hud, {0.5f, 1}, {260, 36}, {0, -225}, "0", 22, Color(1, 1, 1, 0.85f));
+  best->SetShadow(true, Color(0.2f, 0.25f, 0.45f, 0.3f), {0, -2});
+  UiElement("WinBurst", hud, {0.5f, 0.5f}, {10, 10}, {0, 80});
+
+  // The follow view's switch, bottom right; locked until the player has more than three stars.
+  eng::Image* camBtn = UiImage("CameraButton", hud, {1, 0}, {92, 92}, {-66, 66}, Color(1, 1, 1, 0.8f), 46);
+  auto* button = camBtn->gameObject()->AddComponent<eng::Button>();
+  button->SetInteractable(false);
+  UiText("Label", &camBtn->transform(), {0.5f, 0.5f}, {90, 40}, {0, 8}, "VIEW", 20, Color::Hex(0x3A4060))->SetBold(true);
+  eng::Text* lock = UiText("Lock", &camBtn->transform(), {0.5f, 0.5f}, {90, 30}, {0, -20}, "4 \xE2\x98\x85", 16,
+                           Color::Hex(0x8A90A8));
+  auto* follow = testCamera->GetComponent<FollowPlayerInTestCamera>();
+  follow->m_changeCamera = button;
+  follow->m_text = lock;
+  eng::Handle<FollowPlayerInTestCamera> followHandle(follow);
+  button->onClick.AddListener([followHandle] {
+    if (FollowPlayerInTestCamera* f = followHandle.Get()) f->OnCLickChangeCamera();
+  });
+
+  // Popups.
+  eng::RectTransform* tipsRt = UiElement("Tips", &canvasGo->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
+  tipsRt->Stretch();
+  auto* tips = tipsRt->gameObject()->AddComponent<Tips>();
+  tips->ComingSoon = Message("ComingSoon", &tipsRt->transform(), "Coming soon!");
+  tips->NotEnoughMoney = Message("NotEnoughMoney", &tipsRt->transform(), "Not enough coins");
+  tips->Achievement = Message("Achievement", &tipsRt->transform(), "Achievement unlocked!");
+  tips->NotHave = Message("NotHave", &tipsRt->transform(), "You don't own this yet");
+  eng::GameObject* free = Message("NormalTips", &tipsRt->transform(), "");
+  tips->NoramlTIps = free->transform().Find("Text")->gameObject()->GetComponent<eng::Text>();
+
+  // The run's reward counters.
+  auto* reward = canvasGo->AddComponent<Reward>();
+  reward->m_coinCount = coins.count;
+  reward->m_toolCount = tools.total;
+  reward->m_ollDrumCount = oils.total;
+  reward->m_BestScore = best;
+  reward->HaveTempView = true;
+  reward->txt_tempToolCount = tools.count;
+  reward->txt_tempOllCount = oils.count;
+  reward->txt_tempSorceCount = score;
+  reward->m_coinTarget = coins.icon;
+  reward->m_toolTarget = tools.icon;
+  reward->m_ollDrumTarget = oils.icon;
+  reward->_rewardPos = player->transform().Find("RewardPos")->gameObject();
+  reward->m_gameManager = gm;
+}
+
+}  // namespace
+
+void BuildSciFiCity() {
+  const float groundY = Tuning::Float("ground._downForce");  // platforms rest at the top of their rise
+  eng::Physics::SetGravity({0, Tuning::Float("world.gravity"), 0});
+  Lighting();
+  City(Tuning::Float("world.failAreaDepth"));
+
+  // Tuning singletons and the run manager. The generator faces +Z, so platforms go ahead (+Z) or left (-X).
+  eng::GameObject* tuning = eng::GameObject::Create("PlayerModle");
+  auto* pm = tuning->AddComponent<PlayerModle>();
+  pm->_maxTimer = Tuning::Float("player._maxTimer");
+  pm->_jumpForce = Tuning::Float("player._jumpForce");
+  pm->_g = Tuning::Float("player._g");
+  pm->_upForce = Tuning::Float("player._upForce");
+
+  eng::GameObject* start = BuildStartGround();
+  start->transform().SetPosition({0, groundY, 0});
+  if (auto* gc = start->GetComponent<GroundControl>()) {
+    gc->_isRewarded = true;  // standing on the start platform is not a landing
+    gc->_canCreateGround = true;  // but its first contact places the first platform
+  }
+
+  eng::GameObject* manager = eng::GameObject::Create("GameManager");
+  auto* gm = manager->AddComponent<GameManager>();
+  auto* gen = manager->AddComponent<GameController>();
+  gen->m_gameManager = gm;
+  gen->_startGround = start;
+  gen->Hight = Tuning::Float("generator.Hight");
+  manager->AddComponent<RandomReward>();
+
+  eng::GameObject* player = Player(groundY);
+
+  // Everything that falls past the platforms ends on this slab.
+  eng::GameObject* fail = eng::GameObject::Create("FailArea");
+  fail->transform().SetPosition({0, Tuning::Float("world.failAreaDepth") - 0.5f, 0});
+  fail->AddComponent<eng::BoxCollider>()->SetSize({4000, 1, 4000});
+  fail->AddComponent<KillPlayer>();
+
+  // The camera and its two viewpoints. The camera looks along the diagonal between the two directions a
+  // platform can take, so both run up the screen; each viewpoint frames the standing platform and the next one.
+  const eng::Quaternion look = eng::FromEuler({Tuning::Float("camera.pitch"), Tuning::Float("camera.yaw"), 0});
+  const Vector3 back = -(look * Vector3(0, 0, 1)) * Tuning::Float("camera.distance");
+  const float halfStep = 3.75f;  // half the mean distance between platforms
+  const Vector3 p0 = player->transform().position();
+  eng::GameObject* points = eng::GameObject::Create("CameraPoints");
+  eng::GameObject* ahead = eng::GameObject::Create("AheadView", &points->transform());
+  ahead->transform().SetPosition(p0 + Vector3(0, 0, halfStep) + back);
+  eng::GameObject* left = eng::GameObject::Create("LeftView", &points->transform());
+  left->transform().SetPosition(p0 + Vector3(-halfStep, 0, 0) + back);
+  eng::GameObject* camGo = eng::GameObject::Create("Main Camera");
+  camGo->SetTag("MainCamera");
+  camGo->transform().SetPosition(ahead->transform().position());
+  camGo->transform().SetRotation(look);
+  auto* cam = camGo->AddComponent<eng::Camera>();
+  cam->fieldOfView = Tuning::Float("camera.fieldOfView");
+  cam->nearClipPlane = 0.5f;
+  cam->farClipPlane = 200;
+  auto* cc = camGo->AddComponent<CameraController>();
+  cc->_leftPos = ahead;
+  cc->_rightPos = left;
+  cc->_target = player;
+
+  // The optional follow view: an inset in the top right corner, switched by the HUD button.
+  eng::GameObject* testCam = eng::GameObject::Create("TestCamera");
+  testCam->transform().SetPosition(player->transform().position() + Vector3(-6, 7.5f, -6));
+  testCam->transform().SetEulerAngles({38, 45, 0});
+  auto* tc = testCam->AddComponent<eng::Camera>();
+  tc->fieldOfView = 50;
+  tc->depth = 1;
+  tc->rect = {0.62f, 0.64f, 0.34f, 0.2f};
+  auto* follow = testCam->AddComponent<FollowPlayerInTestCamera>();
+  follow->m_playerTrans = player;
+  follow->m_followSpeed = Tuning::Float("camera.testFollowSpeed");
+  testCam->AddComponent<HideAtStart>();
+
+  Hud(player, testCam, gm);
+
+  // The chosen dance's music.
+  eng::GameObject* music = eng::GameObject::Create("Music");
+  auto* src = music->AddComponent<eng::AudioSource>();
+  src->SetClip(eng::Resources::Load<eng::AudioClip>("Music/" + PlayerPrefsController::Instance()->CurrentDance()));
+  src->SetLoop(true);
+  src->SetVolume(0.35f);
+}
+
+}  // namespace content
