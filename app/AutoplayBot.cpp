@@ -125,7 +125,14 @@ void AutoplayBot::InstallIfRequested() {
   Bot& b = B();
   if (!b.requested) return;
   const auto& seed = eng::App::Options().seed;
-  b.noise = seed ? uint32_t(*seed * 2654435761u) | 1u : 0x9E3779B9u;
+  Install(seed ? *seed : 0, b.missJump);
+}
+
+void AutoplayBot::Install(uint64_t seed, int missJump) {
+  Bot& b = B();
+  b.requested = true;
+  b.missJump = missJump;
+  b.noise = seed ? uint32_t(seed * 2654435761u) | 1u : 0x9E3779B9u;
   eng::Log::Info("autoplay: on{}", b.missJump ? fmt::format(", jump {} falls short", b.missJump) : std::string());
   eng::World::Get().AddHook(eng::FramePhase::Input, [] { B().Frame(); });
 }

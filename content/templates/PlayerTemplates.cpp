@@ -131,15 +131,15 @@ eng::GameObject* BuildDrawLine() {
   auto* line = root->AddComponent<eng::LineRenderer>();
   line->startWidth = Tuning::Float("aimLine.width");
   line->endWidth = line->startWidth * 0.45f;
-  line->startColor = eng::Color(1, 1, 1, 0.9f);
-  line->endColor = eng::Color::Hex(0xFFE680, 0.9f);
+  line->startColor = eng::Color(1, 1, 1, 0.95f);
+  line->endColor = eng::Color::Hex(0xFF9F43, 0.95f);
   eng::GameObject* self = eng::GameObject::Create("Self", &root->transform());
   self->transform().SetLocalPosition({0, 0.1f, 0});
   // The marker slides along the model's forward axis; its pivot sits just in front of the feet.
   eng::GameObject* pivot = eng::GameObject::Create("Marker", &root->transform());
   pivot->transform().SetLocalPosition({0, 0.04f, 0.5f});
+  // The marker itself is invisible: the line's end shows where it is.
   eng::GameObject* target = eng::GameObject::Create("Target", &pivot->transform());
-  MeshPart("Disc", &target->transform(), eng::Meshes::Cylinder(0.22f, 0.03f, 28), eng::Color::Hex(0xFFE680));
   auto* b = root->AddComponent<BeiSaiEr>();
   b->self = self;
   b->target = target;
