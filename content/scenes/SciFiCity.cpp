@@ -36,6 +36,7 @@
 #include "game/gameplay/PlayerModle.h"
 #include "game/gameplay/RandomReward.h"
 #include "game/gameplay/Reward.h"
+#include "game/ui/RunEndPrompt.h"
 #include "game/ui/Tips.h"
 
 namespace content {
@@ -226,6 +227,23 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) 
   tips->NotHave = Message("NotHave", &tipsRt->transform(), "You don't own this yet");
   eng::GameObject* free = Message("NormalTips", &tipsRt->transform(), "");
   tips->NoramlTIps = free->transform().Find("Text")->gameObject()->GetComponent<eng::Text>();
+
+  // The end of a run: a prompt over everything, the whole screen a button that plays the level again.
+  eng::Image* endPanel = UiImage("RunEnd", &canvasGo->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, Color(0.16f, 0.18f, 0.3f, 0.45f));
+  endPanel->rectTransform()->Stretch();
+  eng::Image* card = UiImage("Card", &endPanel->transform(), {0.5f, 0.5f}, {440, 150}, {0, 60}, Color(1, 1, 1, 0.92f), 28);
+  card->SetRaycastTarget(false);
+  eng::Text* endTitle = UiText("Title", &card->transform(), {0.5f, 0.5f}, {420, 120}, {0, 0}, "", 30, Color::Hex(0x3A4060));
+  endTitle->SetBold(true);
+  auto* prompt = canvasGo->AddComponent<RunEndPrompt>();
+  prompt->panel = endPanel->gameObject();
+  prompt->title = endTitle;
+  auto* restart = endPanel->gameObject()->AddComponent<eng::Button>();
+  eng::Handle<RunEndPrompt> promptHandle(prompt);
+  restart->onClick.AddListener([promptHandle] {
+    if (RunEndPrompt* p = promptHandle.Get()) p->OnClickRestart();
+  });
+  endPanel->gameObject()->SetActive(false);
 
   // The run's reward counters.
   auto* reward = canvasGo->AddComponent<Reward>();

@@ -1,0 +1,43 @@
+#include "game/ui/RunEndPrompt.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/core/AllEventName.h"
+#include "game/core/EventCenter.h"
+#include "game/core/ObjectPool.h"
+#include "game/gameplay/ContinueGame.h"
+#include "game/gameplay/GameController.h"
+
+void RunEndPrompt::OnEnable() {
+  EventCenter* ec = EventCenter::Instance();
+  ec->AddEventListener(AllEventName::PlayerDid, EventHandler::Of<&RunEndPrompt::OnPlayerDid>(this));
+  ec->AddEventListener(AllEventName::LevelWin, EventHandler::Of<&RunEndPrompt::OnLevelWin>(this));
+}
+
+void RunEndPrompt::OnDisable() {
+  EventCenter* ec = EventCenter::Instance();
+  ec->RemoveEventListener(AllEventName::PlayerDid, EventHandler::Of<&RunEndPrompt::OnPlayerDid>(this));
+  ec->RemoveEventListener(AllEventName::LevelWin, EventHandler::Of<&RunEndPrompt::OnLevelWin>(this));
+}
+
+void RunEndPrompt::OnPlayerDid() { Show("Oops! Tap to try again"); }
+void RunEndPrompt::OnLevelWin() { Show("Level complete! Tap to play again"); }
+
+void RunEndPrompt::Show(const char* headline) {
+  if (_ended) return;
+  _ended = true;
+  std::string text = headline;
+  Invoke(delay, [this, text] {
+    if (eng::Text* t = title.Get()) t->SetText(text);
+    if (eng::GameObject* p = panel.Get()) p->SetActive(true);
+    // Nothing is charged or drawn behind the prompt.
+    if (GameController* gc = GameController::TryInstance()) gc->isGameOver = true;
+  });
+}
+
+void RunEndPrompt::OnClickRestart() {
+  ObjectPool::Instance()->ClearPoll();
+  ContinueGame::ClearTemp();
+  eng::SceneManager::LoadScene(eng::SceneManager::ActiveSceneBuildIndex());
+}
