@@ -46,16 +46,20 @@ void World::SafeCall(Component* c, const char* what, void (Component::*fn)()) {
 // ---- hooks ----
 
 int World::AddHook(FramePhase phase, std::function<void()> fn) {
-  hooks_.push_back(Hook{nextHookId_, phase, std::move(fn)});
+  // While hooks run, the list must not move under the running one: new hooks join after the walk.
+  (runningHooks_ > 0 ? addedHooks_ : hooks_).push_back(Hook{nextHookId_, phase, std::move(fn)});
   return nextHookId_++;
 }
 
 void World::RemoveHook(int id) {
-  for (auto& h : hooks_)
-    if (h.id == id) h.phase = FramePhase::Count;  // swept when no hook is running
+  for (auto* list : {&hooks_, &addedHooks_})
+    for (auto& h : *list)
+      if (h.id == id) h.phase = FramePhase::Count;  // swept when no hook is running
+  needsCompact_ = true;
 }
 
 void World::RunHooks(FramePhase phase) {
+  ++runningHooks_;
   for (size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].phase != phase) continue;
     try {
@@ -63,6 +67,10 @@ void World::RunHooks(FramePhase phase) {
     } catch (const std::exception& e) {
       Log::Error("engine hook failed: {}", e.what());
     }
+  }
+  if (--runningHooks_ == 0 && !addedHooks_.empty()) {
+    for (auto& h : addedHooks_) hooks_.push_back(std::move(h));
+    addedHooks_.clear();
   }
 }
 

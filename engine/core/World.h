@@ -88,6 +88,8 @@ class World {
     std::function<void()> fn;
   };
   std::vector<Hook> hooks_;
+  std::vector<Hook> addedHooks_;  // added while hooks were running
+  int runningHooks_ = 0;
   int nextHookId_ = 1;
   int buildDepth_ = 0;
   int iterating_ = 0;
