@@ -117,8 +117,8 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCamPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = uGloss * 0.3 * pow(max(dot(n, h), 0.0), 28.0) * step(0.0, ndl);
-    col = albedo * (ambient + uLightColor * diffuse * lit) + uLightColor * spec * lit * sh;
+    float highlight = uGloss * 0.3 * pow(max(dot(n, h), 0.0), 28.0) * step(0.0, ndl);
+    col = albedo * (ambient + uLightColor * diffuse * lit) + uLightColor * highlight * lit * sh;
   }
   col += toLinear(uEmission);
   if (uFog.x > 0.5) {

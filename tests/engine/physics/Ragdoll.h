@@ -39,7 +39,7 @@ struct Ragdoll {
 
 inline Ragdoll Build(const eng::Vector3& pelvisAt, bool physical) {
   using eng::Vector3;
-  struct Spec {
+  struct BoneDesc {
     const char* name;
     int parent;
     Vector3 local;
@@ -50,7 +50,7 @@ inline Ragdoll Build(const eng::Vector3& pelvisAt, bool physical) {
     bool hinge;
     Vector3 axis;
   };
-  const Spec specs[] = {
+  const BoneDesc layout[] = {
       {"Pelvis", -1, pelvisAt, 'b', 0, 0, 1, {0, 0, 0}, false, {0, 1, 0}},
       {"Spine", 0, {0, 0.12f, 0}, 'c', 0.13f, 0.40f, 1, {0, 0.2f, 0}, false, {0, 1, 0}},
       {"Head", 1, {0, 0.42f, 0}, 's', 0.12f, 0, 1, {0, 0.12f, 0}, false, {0, 1, 0}},
@@ -65,7 +65,7 @@ inline Ragdoll Build(const eng::Vector3& pelvisAt, bool physical) {
   };
   Ragdoll r;
   eng::BuildScope scope;  // everything wakes together, after the fields are set
-  for (const Spec& s : specs) {
+  for (const BoneDesc& s : layout) {
     Bone b;
     b.parent = s.parent;
     eng::Transform* parent = s.parent < 0 ? nullptr : &r.bones[size_t(s.parent)].go->transform();
