@@ -2,12 +2,16 @@
 // particle systems, the widget panel with text, an 11-body ragdoll, an animated character) drawn
 // offscreen by Mesa's software rasteriser: World::RunFrame (every phase, 3D and UI drawing) plus
 // Display::Present, at the gallery's landscape size and at the game's portrait size, with and without
-// the UI drawn. Wall-clock time: the rasteriser works on threads of its own.
+// the UI drawn. Wall-clock time: the rasteriser works on threads of its own. "newPerFrame" counts
+// operator new calls per frame (the GL driver's own mallocs are not seen): a steady frame should make
+// none.
 //
 //   SDL_VIDEODRIVER=offscreen bench_render_frame
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <new>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -18,6 +22,22 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "tools/engine-gallery/GalleryScene.h"
+
+namespace {
+std::atomic<long> gNews{0};
+}  // namespace
+
+// Counts every operator new; the matching deletes hand the blocks back to free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  gNews.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -49,10 +69,13 @@ void BM_GalleryFrame(benchmark::State& state) {
     display.Present();
   }
 
+  const long newsBefore = gNews.load();
   for (auto _ : state) {
     world.RunFrame(kDt);
     display.Present();
   }
+  state.counters["newPerFrame"] =
+      benchmark::Counter(double(gNews.load() - newsBefore), benchmark::Counter::kAvgIterations);
 
   const eng::Renderer::Stats& s = eng::Renderer::LastStats();
   state.counters["drawCalls"] = s.drawCalls;

@@ -100,7 +100,7 @@ void Canvas::GetRootCanvases(std::vector<Canvas*>& out) {
     Canvas* c = h.Get();
     if (c && c->gameObject()->activeInHierarchy() && c->isRootCanvas()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
     return a->creationIndex_ < b->creationIndex_;
   });
