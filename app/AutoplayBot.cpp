@@ -81,7 +81,7 @@ struct Bot {
         break;
       }
       case Phase::Charging:
-        // Release when the charge gathered by the end of the next frame would reach the target.
+        // Release now if that lands closer to the target charge than holding one more frame would.
         if (pc->_timer + eng::Time::deltaTime() * 0.5f >= charge || !gen->isCanJump) {
           eng::Input::InjectRelease();
           phase = Phase::Flying;
@@ -135,6 +135,12 @@ void AutoplayBot::Install(uint64_t seed, int missJump) {
   b.noise = seed ? uint32_t(seed * 2654435761u) | 1u : 0x9E3779B9u;
   eng::Log::Info("autoplay: on{}", b.missJump ? fmt::format(", jump {} falls short", b.missJump) : std::string());
   eng::World::Get().AddHook(eng::FramePhase::Input, [] { B().Frame(); });
+  // The bot's presses and releases must be sampled in the frame it decides them, so the charge it reads
+  // is the charge the jump gets: sampling moves behind the bot.
+  if (eng::Input::Installed()) {
+    eng::Input::Uninstall();
+    eng::Input::Install();
+  }
 }
 
 int AutoplayBot::JumpsThisRun() { return B().jumps; }
