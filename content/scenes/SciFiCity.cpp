@@ -198,8 +198,6 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) 
   eng::Text* score = UiText("Score", hud, {0.5f, 1}, {260, 120}, {0, -150}, "0", 88, Color::White());
   score->SetBold(true);
   score->SetShadow(true, Color(0.2f, 0.25f, 0.45f, 0.35f), {0, -4});
-  eng::Text* best = UiText("Best", hud, {0.5f, 1}, {260, 36}, {0, -225}, "0", 22, Color(1, 1, 1, 0.85f));
-  best->SetShadow(true, Color(0.2f, 0.25f, 0.45f, 0.3f), {0, -2});
   UiElement("WinBurst", hud, {0.5f, 0.5f}, {10, 10}, {0, 80});
 
   // The follow view's switch, bottom right; locked until the player has more than three stars.
@@ -250,7 +248,6 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) 
   reward->m_coinCount = coins.count;
   reward->m_toolCount = tools.total;
   reward->m_ollDrumCount = oils.total;
-  reward->m_BestScore = best;
   reward->HaveTempView = true;
   reward->txt_tempToolCount = tools.count;
   reward->txt_tempOllCount = oils.count;
