@@ -25,6 +25,20 @@ eng::Color NextPlatformColour() {
   return palette[next++ % palette.size()];
 }
 
+// Meshes are shared by every copy of a platform of one size, so a new copy builds no geometry.
+std::shared_ptr<eng::Mesh> CachedBox(eng::Vector3 size, float bevel, float corner) {
+  struct Entry {
+    eng::Vector3 size;
+    float bevel, corner;
+    std::shared_ptr<eng::Mesh> mesh;
+  };
+  static std::vector<Entry> cache;
+  for (const Entry& e : cache)
+    if (e.size == size && e.bevel == bevel && e.corner == corner) return e.mesh;
+  cache.push_back({size, bevel, corner, eng::Meshes::RoundedBox(size, bevel, corner)});
+  return cache.back().mesh;
+}
+
 eng::GameObject* PlatformBody(const std::string& name, float size, float height, eng::Color colour) {
   eng::GameObject* root = eng::GameObject::Create(name);
   root->SetTag(std::string(TagPath::Ground));
@@ -35,10 +49,10 @@ eng::GameObject* PlatformBody(const std::string& name, float size, float height,
   box->SetSize({size, height, size});
   box->SetCenter({0, -height / 2, 0});
   box->friction = 1.0f;
-  MeshPart("Body", &root->transform(), eng::Meshes::RoundedBox({size, height, size}, 0.14f, 0.22f), colour,
+  MeshPart("Body", &root->transform(), CachedBox({size, height, size}, 0.14f, 0.22f), colour,
            {0, -height / 2, 0}, 0.3f);
   // A lighter cap makes the top face read clearly from the camera.
-  MeshPart("Cap", &root->transform(), eng::Meshes::RoundedBox({size * 0.82f, 0.04f, size * 0.82f}, 0.02f, 0.3f),
+  MeshPart("Cap", &root->transform(), CachedBox({size * 0.82f, 0.04f, size * 0.82f}, 0.02f, 0.3f),
            eng::Lerp(colour, eng::Color::White(), 0.35f), {0, 0.005f, 0}, 0.2f);
   return root;
 }

@@ -141,7 +141,8 @@ void Scheduler::RunDue() {
       ++keep;
   }
   calls.resize(keep, DelayedCall{});
-  std::stable_sort(s.dueNow.begin(), s.dueNow.end(),
+  // (due, seq) is a total order, so the plain sort is exact and needs no buffer.
+  std::sort(s.dueNow.begin(), s.dueNow.end(),
                    [](const DelayedCall& a, const DelayedCall& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& c : s.dueNow) {
     Component* owner = c.owner.Get();

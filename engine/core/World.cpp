@@ -245,13 +245,20 @@ void World::DeleteObject(GameObject* go) {
 }
 
 void World::FlushDestroyed() {
+  // A callback that flushes again (a scene loaded from OnDestroy) leaves the work to the walk already running.
+  if (flushing_) return;
+  flushing_ = true;
   while (!destroyQueue_.empty()) {
     destroyBatch_.clear();
     destroyBatch_.swap(destroyQueue_);
     // First every OnDisable and OnDestroy of the batch, then the deletions, so callbacks may still
     // look at their neighbours' raw state.
-    std::vector<GameObject*> objects;
-    std::vector<Component*> components;
+    std::vector<GameObject*>& objects = flushObjects_;
+    std::vector<Component*>& components = flushComponents_;
+    std::vector<GameObject*>& tops = flushTops_;
+    objects.clear();
+    components.clear();
+    tops.clear();
     for (Object* o : destroyBatch_) {
       if (auto* go = dynamic_cast<GameObject*>(o))
         objects.push_back(go);
@@ -259,7 +266,6 @@ void World::FlushDestroyed() {
         components.push_back(static_cast<Component*>(o));
     }
     // Drop objects that sit under another object of the batch: their root handles them.
-    std::vector<GameObject*> tops;
     for (GameObject* go : objects) {
       bool nested = false;
       for (GameObject* other : objects)
@@ -267,8 +273,10 @@ void World::FlushDestroyed() {
       if (!nested && std::find(tops.begin(), tops.end(), go) == tops.end()) tops.push_back(go);
     }
     for (GameObject* go : tops) {
-      std::vector<GameObject*> tree;
-      std::vector<GameObject*> stack{go};
+      std::vector<GameObject*>& tree = flushTree_;
+      std::vector<GameObject*>& stack = flushStack_;
+      tree.clear();
+      stack.assign(1, go);
       while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -324,6 +332,7 @@ void World::FlushDestroyed() {
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
     pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), nullptr), pendingAwake_.end());
   }
+  flushing_ = false;
 }
 
 void World::Compact() {

@@ -82,6 +82,10 @@ class World {
   std::vector<Object*> destroyBatch_;
   std::vector<Component*> pendingAwake_;
   std::vector<Object*> destroyQueue_;
+  // Scratch lists of FlushDestroyed, kept so that destroying allocates nothing once they have grown.
+  std::vector<GameObject*> flushObjects_, flushTops_, flushTree_, flushStack_;
+  std::vector<Component*> flushComponents_;
+  bool flushing_ = false;
   struct Hook {
     int id;
     FramePhase phase;

@@ -752,8 +752,10 @@ void PhysicsWorld::Sync() {
     m.writeOrder.clear();
     for (auto& e : m.entries)
       if (e->rigidbody) e->depth = Depth(e->owner), m.writeOrder.push_back(e.get());
-    std::stable_sort(m.writeOrder.begin(), m.writeOrder.end(),
-                     [](const BodyEntry* x, const BodyEntry* y) { return x->depth < y->depth; });
+    // Parents before children; an insertion sort keeps equal depths in order and allocates nothing.
+    auto& w = m.writeOrder;
+    for (size_t i = 1; i < w.size(); ++i)
+      for (size_t k = i; k > 0 && w[k]->depth < w[k - 1]->depth; --k) std::swap(w[k], w[k - 1]);
   }
 
   // Joints whose bodies are both present.
