@@ -44,10 +44,24 @@ class GameObject final : public Object {
     Attach(std::move(c));
     return raw;
   }
+  // Remembers the answer per type, so repeated lookups (every frame, in raycasts) skip the casts; the memo is
+  // dropped whenever a component is added or removed, and an answer whose component died is looked up again.
   template <class T> T* GetComponent() const {
+    const void* key = TypeKey<T>();
+    for (auto& e : lookup_)
+      if (e.key == key) {
+        if (!e.component || e.component->IsAlive()) return static_cast<T*>(e.typed);
+        break;
+      }
+    T* found = nullptr;
     for (auto& c : components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+          found = t;
+          Remember(key, c.get(), t);
+          return found;
+        }
+    Remember(key, nullptr, nullptr);
     return nullptr;
   }
   template <class T> void GetComponents(std::vector<T*>& out) const {
@@ -90,6 +104,27 @@ class GameObject final : public Object {
   friend class Component;
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> c);
+  template <class T> static const void* TypeKey() {
+    static const char key = 0;
+    return &key;
+  }
+  void Remember(const void* key, Component* c, void* typed) const {
+    for (auto& e : lookup_)
+      if (e.key == key) {
+        e.component = c;
+        e.typed = typed;
+        return;
+      }
+    lookup_.push_back({key, c, typed});
+  }
+  void ForgetLookups() { lookup_.clear(); }
+
+  struct Lookup {
+    const void* key;
+    Component* component;  // null: no component of that type
+    void* typed;           // the same component as the type asked for
+  };
+  mutable std::vector<Lookup> lookup_;
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -311,6 +311,7 @@ void World::FlushDestroyed() {
             if (p == c) p = nullptr;
           needsCompact_ = true;
           comps.erase(it);
+          c->owner_->ForgetLookups();
           break;
         }
     }
