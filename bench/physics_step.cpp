@@ -17,17 +17,8 @@
 
 using namespace eng;
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // the replaced operator new uses malloc
-
 // Counts every heap allocation, so the benchmark shows what a steady step allocates.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -68,9 +59,9 @@ void RunSteps(benchmark::State& state, void (*build)()) {
   int n = 0;
   long steps = 0, allocations = 0, steadySteps = 0, steadyAllocations = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = g_allocations.load(std::memory_order_relaxed);
     World::Get().RunFrame(0.02f);
-    const long made = gAllocations.load(std::memory_order_relaxed) - before;
+    const long made = g_allocations.load(std::memory_order_relaxed) - before;
     allocations += made;
     ++steps;
     if (n >= 50) steadyAllocations += made, ++steadySteps;

@@ -23,21 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "tools/engine-gallery/GalleryScene.h"
 
-namespace {
-std::atomic<long> gNews{0};
-}  // namespace
-
-// Counts every operator new; the matching deletes hand the blocks back to free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -69,13 +55,13 @@ void BM_GalleryFrame(benchmark::State& state) {
     display.Present();
   }
 
-  const long newsBefore = gNews.load();
+  const long newsBefore = g_allocations.load();
   for (auto _ : state) {
     world.RunFrame(kDt);
     display.Present();
   }
   state.counters["newPerFrame"] =
-      benchmark::Counter(double(gNews.load() - newsBefore), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(g_allocations.load() - newsBefore), benchmark::Counter::kAvgIterations);
 
   const eng::Renderer::Stats& s = eng::Renderer::LastStats();
   state.counters["drawCalls"] = s.drawCalls;

@@ -24,21 +24,7 @@
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiSystem.h"
 
-namespace {
-std::atomic<long> gNews{0};
-}  // namespace
-
-// Counts every operator new; the matching deletes hand the blocks back to free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -118,14 +104,14 @@ struct UiScene {
 
 void Finish(benchmark::State& state, long newsBefore) {
   state.counters["newPerOp"] =
-      benchmark::Counter(double(gNews.load() - newsBefore), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(g_allocations.load() - newsBefore), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Layout_NothingChanged(benchmark::State& state) {
   UiScene ui;
   ui.Build();
   eng::World::Get().RunFrame(0.02f);
-  long news = gNews.load();
+  long news = g_allocations.load();
   for (auto _ : state) eng::Canvas::ForceUpdateCanvases();
   Finish(state, news);
   state.SetItemsProcessed(state.iterations() * kElements);
@@ -135,7 +121,7 @@ void BM_Layout_OneCardMoved(benchmark::State& state) {
   UiScene ui;
   ui.Build();
   eng::World::Get().RunFrame(0.02f);
-  long news = gNews.load();
+  long news = g_allocations.load();
   float dx = 0;
   for (auto _ : state) {
     dx = dx > 10 ? 0 : dx + 1;
@@ -150,7 +136,7 @@ void BM_Layout_ScreenResized(benchmark::State& state) {
   UiScene ui;
   ui.Build();
   eng::World::Get().RunFrame(0.02f);
-  long news = gNews.load();
+  long news = g_allocations.load();
   bool wide = false;
   for (auto _ : state) {
     wide = !wide;
@@ -168,7 +154,7 @@ void BM_Raycast_UiRaycastAll(benchmark::State& state) {
   std::vector<eng::RaycastResult> hits;
   hits.reserve(64);
   size_t i = 0;
-  long news = gNews.load();
+  long news = g_allocations.load();
   for (auto _ : state) {
     eng::UiRaycast::RaycastAll(ui.probes[i++ % ui.probes.size()], hits);
     benchmark::DoNotOptimize(hits.data());
@@ -189,7 +175,7 @@ void BM_Raycast_EventSystem(benchmark::State& state) {
   std::vector<eng::RaycastResult> hits;
   hits.reserve(64);
   size_t i = 0;
-  long news = gNews.load();
+  long news = g_allocations.load();
   for (auto _ : state) {
     es->RaycastAll(ui.probes[i++ % ui.probes.size()], hits);
     benchmark::DoNotOptimize(hits.data());
@@ -203,7 +189,7 @@ void BM_Raycast_IsPointerOverUI(benchmark::State& state) {
   ui.Build();
   eng::World::Get().RunFrame(0.02f);
   size_t i = 0;
-  long news = gNews.load();
+  long news = g_allocations.load();
   for (auto _ : state) benchmark::DoNotOptimize(eng::UiRaycast::IsPointerOverUI(ui.probes[i++ % ui.probes.size()]));
   Finish(state, news);
   state.SetItemsProcessed(state.iterations());
@@ -224,7 +210,7 @@ void BM_Frame_PointerSliding(benchmark::State& state) {
     eng::Input::InjectMove(ui.probes[i++ % ui.probes.size()]);
     world.RunFrame(0.02f);
   }
-  long news = gNews.load();
+  long news = g_allocations.load();
   for (auto _ : state) {
     eng::Input::InjectMove(ui.probes[i++ % ui.probes.size()]);
     world.RunFrame(0.02f);

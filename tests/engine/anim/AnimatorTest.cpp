@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "tests/engine/audio/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 

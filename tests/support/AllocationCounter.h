@@ -1,17 +1,19 @@
 #pragma once
-// Replaces the global allocation functions of the test program to count heap allocations, so a test
-// can show that steady frames allocate nothing. Include in exactly one file of a test program.
+// Replaces the global allocation functions of a test or benchmark program to count heap allocations, so it
+// can show that steady frames allocate nothing. Include in exactly one file of a program.
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 // The replacements pair malloc with free; GCC cannot see that through inlining and warns.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-inline long g_allocations = 0;
+// Atomic: a library thread (audio, the tool chain) may allocate too.
+inline std::atomic<long> g_allocations{0};
 
 namespace alloc_counter {
 inline void* Take(std::size_t n, std::size_t align = 0) {
-  ++g_allocations;
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (n == 0) n = 1;
   if (align > alignof(std::max_align_t)) return std::aligned_alloc(align, (n + align - 1) / align * align);
   return std::malloc(n);
