@@ -37,6 +37,7 @@
 #include "game/gameplay/RandomReward.h"
 #include "game/gameplay/Reward.h"
 #include "game/ui/RunEndPrompt.h"
+#include "game/ui/ShowTips.h"
 #include "game/ui/Tips.h"
 
 namespace content {
@@ -225,6 +226,22 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) 
   tips->NotHave = Message("NotHave", &tipsRt->transform(), "You don't own this yet");
   eng::GameObject* free = Message("NormalTips", &tipsRt->transform(), "");
   tips->NoramlTIps = free->transform().Find("Text")->gameObject()->GetComponent<eng::Text>();
+
+  // The first-run help picture, low on the screen so that the rest of it can already be pressed.
+  eng::Image* help = UiImage("HelpImage", &tipsRt->transform(), {0.5f, 0}, {460, 170}, {0, 190}, Color(1, 1, 1, 0.92f), 26);
+  UiText("Text", &help->transform(), {0.5f, 1}, {430, 90}, {0, -55},
+         "Press and hold to charge,\nrelease to leap to the next platform!", 24, Color::Hex(0x3A4060));
+  eng::Image* ok = UiImage("OK", &help->transform(), {0.5f, 0}, {140, 48}, {0, 38}, Color::Hex(0x5B6CFF), 24);
+  UiText("Label", &ok->transform(), {0.5f, 0.5f}, {140, 48}, {0, 0}, "OK", 24, Color::White())->SetBold(true);
+  auto* showTips = tipsRt->gameObject()->AddComponent<ShowTips>();
+  showTips->tipsImage = help->gameObject();
+  auto* okButton = ok->gameObject()->AddComponent<eng::Button>();
+  eng::Handle<ShowTips> showTipsHandle(showTips);
+  eng::Handle<eng::GameObject> helpHandle(help->gameObject());
+  okButton->onClick.AddListener([showTipsHandle, helpHandle] {
+    if (ShowTips* t = showTipsHandle.Get()) t->OnClickOKButton();
+    if (eng::GameObject* h = helpHandle.Get()) h->SetActive(false);
+  });
 
   // The end of a run: a prompt over everything, the whole screen a button that plays the level again.
   eng::Image* endPanel = UiImage("RunEnd", &canvasGo->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, Color(0.16f, 0.18f, 0.3f, 0.45f));
