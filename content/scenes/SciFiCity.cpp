@@ -185,7 +185,8 @@ eng::GameObject* Message(const std::string& name, eng::Transform* layer, const s
 void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) {
   eng::GameObject* canvasGo = eng::GameObject::Create("Canvas");
   canvasGo->SetLayer(eng::layers::UI);
-  canvasGo->AddComponent<eng::Canvas>();
+  // The HUD is laid out for portrait; in a wider window it keeps its size instead of growing over the run.
+  canvasGo->AddComponent<eng::Canvas>()->SetScaleMode(eng::Canvas::ScaleMode::FitInside);
   eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
 
   eng::RectTransform* hudRt = UiElement("HUD", &canvasGo->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -49,6 +49,7 @@ float Canvas::scaleFactor() const {
   if (scaleMode_ == ScaleMode::ConstantPixelSize) return constantScale_;
   float w = float(Screen::width()), h = float(Screen::height());
   if (w <= 0 || h <= 0 || referenceResolution_.x <= 0 || referenceResolution_.y <= 0) return 1;
+  if (scaleMode_ == ScaleMode::FitInside) return std::min(w / referenceResolution_.x, h / referenceResolution_.y);
   // Blending in log space treats doubling and halving alike.
   float lw = std::log2(w / referenceResolution_.x);
   float lh = std::log2(h / referenceResolution_.y);

@@ -19,7 +19,9 @@ namespace eng {
 
 class Canvas : public Component {
  public:
-  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // ScaleWithScreenSize blends the width and height ratios by matchWidthOrHeight; FitInside takes the smaller
+  // ratio, so the whole reference layout stays on screen at any aspect (a portrait HUD in a wide window).
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitInside };
 
   ScaleMode scaleMode() const { return scaleMode_; }
   void SetScaleMode(ScaleMode m);

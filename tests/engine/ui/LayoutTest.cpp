@@ -101,3 +101,17 @@ TEST_F(UiTest, DirectMovesWinAndBecomeTheAnchoredPosition) {
   EXPECT_NEAR(target->transform().position().x, 100, 1e-3f);
   ExpectRect(RT(target)->GetWorldRect(), 40, 800, 120, 120, "scaled target");
 }
+
+TEST_F(UiTest, FitInsideKeepsTheWholeReferenceLayoutOnScreen) {
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  eng::GameObject* go = eng::GameObject::Create("Canvas");
+  auto* canvas = go->AddComponent<eng::Canvas>();
+  canvas->SetScaleMode(eng::Canvas::ScaleMode::FitInside);
+  for (Case c : {Case{1080, 1920, 2.0f}, Case{800, 1000, 1000.0f / 960}, Case{540, 2000, 1.0f}, Case{270, 480, 0.5f}}) {
+    eng::Screen::SetSize(c.w, c.h);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale) << c.w << "x" << c.h;
+  }
+}
