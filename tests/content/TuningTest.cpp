@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "content/Tuning.h"
 #include "engine/core/Log.h"
@@ -13,7 +15,8 @@ namespace {
 struct TuningFile {
   std::string path;
   explicit TuningFile(const std::string& text) {
-    path = ::testing::TempDir() + "leapling-tuning.json";
+    // One file per process: ctest runs the tests of this program side by side.
+    path = ::testing::TempDir() + "leapling-tuning-" + std::to_string(getpid()) + ".json";
     std::ofstream(path) << text;
     setenv("LEAPLING_TUNING", path.c_str(), 1);
     content::Tuning::Reload();
