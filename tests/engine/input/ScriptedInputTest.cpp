@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -131,7 +132,7 @@ TEST_F(ScriptTest, LoadFileReportsUnreadableAndMalformedFiles) {
   EXPECT_FALSE(ScriptedInput::LoadFile("/nonexistent/input.txt", error));
   EXPECT_EQ(error, "cannot read /nonexistent/input.txt");
 
-  std::string path = ::testing::TempDir() + "/leapling_script.txt";
+  std::string path = ::testing::TempDir() + "/leapling_script-" + std::to_string(getpid()) + ".txt";
   std::ofstream(path) << "wait 0.05\nhold 5 5\n";
   EXPECT_FALSE(ScriptedInput::LoadFile(path, error));
   EXPECT_EQ(error, "2: expected 'hold X Y SECONDS'");

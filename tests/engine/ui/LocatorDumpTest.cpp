@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -98,7 +99,7 @@ TEST_F(UiTest, SceneDumpWritesWidgetStateAsValidJson) {
   EXPECT_NE(json.find(R"("position": [null, 0, 0])"), std::string::npos) << "NaN is not JSON";
   EXPECT_NE(json.find(R"("path": "Canvas/Off", "activeInHierarchy": false, "activeSelf": false)"), std::string::npos);
 
-  std::string path = ::testing::TempDir() + "ui_scene_dump.json";
+  std::string path = ::testing::TempDir() + "ui_scene_dump-" + std::to_string(getpid()) + ".json";
   ASSERT_TRUE(SceneDump::Write(path));
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
