@@ -79,24 +79,26 @@ AudioClip::~AudioClip() {
   if (chunk_) Mix_FreeChunk(chunk_);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const float* samples, size_t count, int channels,
-                                                int rate) {
+// Both sample formats take the same checks and build; only reading one sample differs.
+template <class Sample, class Read>
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const Sample* samples, size_t count, int channels,
+                                                  int rate, Read read) {
   bool ok = Valid(name, count, channels, rate, samples);
   std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), ok ? channels : 1));
   if (!ok) return clip;
   size_t frames = count / size_t(channels);
   if (frames == 0) return clip;
-  return Build(clip, clip->pcm_, frames, channels, rate, [samples](size_t i) { return samples[i]; });
+  return Build(clip, clip->pcm_, frames, channels, rate, [samples, read](size_t i) { return read(samples[i]); });
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const float* samples, size_t count, int channels,
+                                                int rate) {
+  return FromSamples(std::move(name), samples, count, channels, rate, [](float v) { return v; });
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, const int16_t* samples, size_t count, int channels,
                                                 int rate) {
-  bool ok = Valid(name, count, channels, rate, samples);
-  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), ok ? channels : 1));
-  if (!ok) return clip;
-  size_t frames = count / size_t(channels);
-  if (frames == 0) return clip;
-  return Build(clip, clip->pcm_, frames, channels, rate, [samples](size_t i) { return float(samples[i]) / 32767.0f; });
+  return FromSamples(std::move(name), samples, count, channels, rate, [](int16_t v) { return float(v) / 32767.0f; });
 }
 
 float AudioClip::Peak() const {

@@ -47,6 +47,9 @@ class AudioClip {
   bool SaveWav(const std::string& path) const;
 
  private:
+  template <class Sample, class Read>
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, const Sample* samples, size_t count, int channels,
+                                                int rate, Read read);
   friend class Audio;
   AudioClip(std::string name, int sourceChannels);
   // The mixer's view of the samples, made on first play while the mixer is open.
