@@ -6,13 +6,23 @@
 
 namespace content {
 
+namespace {
+// Every scene starts by making sure the persistent overlays exist, whichever scene a run starts in.
+eng::SceneManager::Builder Scene(void (*build)()) {
+  return [build] {
+    PlaceSaveNotice();
+    build();
+  };
+}
+}  // namespace
+
 void RegisterAll() {
   RegisterAudio();
   RegisterGroundTemplates();
   RegisterRewardTemplates();
   RegisterPlayerTemplates();
-  eng::SceneManager::Register("StartBlack", kStartBlackIndex, BuildStartBlack);
-  eng::SceneManager::Register("Sci-Fi City", kSciFiCityIndex, BuildSciFiCity);
+  eng::SceneManager::Register("StartBlack", kStartBlackIndex, Scene(BuildStartBlack));
+  eng::SceneManager::Register("Sci-Fi City", kSciFiCityIndex, Scene(BuildSciFiCity));
 }
 
 }  // namespace content

@@ -2,4 +2,6 @@
 namespace content {
 void BuildStartBlack();
 void BuildSciFiCity();
+// Places the kept-across-loads notice that progress cannot be saved, once; every scene's builder calls it.
+void PlaceSaveNotice();
 }  // namespace content

@@ -206,6 +206,7 @@ int App::Run(int argc, char** argv, AppConfig& config) {
 #endif
   // Objects go first: their OnDestroy may still save (a reward flight cut short credits at once).
   World::Get().DestroyAll();
+  store.Finish();  // a last try at failed writes, and a line naming whatever is still lost
   if (o.printPrefs) PrintPrefs(store);
 #ifdef LEAPLING_HAS_AUDIO
   Audio::Shutdown();

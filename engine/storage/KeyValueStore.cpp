@@ -1,7 +1,13 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -38,8 +44,30 @@ bool IsDamage(int rc) {
 std::string ErrorText(sqlite3* db, int rc) {
   std::string text = sqlite3_errstr(rc);
   if (db && text != sqlite3_errmsg(db)) text = fmt::format("{}: {}", text, sqlite3_errmsg(db));
+  // SQLite's own words ("disk I/O error") hide the cause; the system's error names it.
+  if (int e = db ? sqlite3_system_errno(db) : 0; e && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+    text += fmt::format(" ({})", std::strerror(e));
   if ((rc & 0xff) == SQLITE_BUSY) text += "; another copy of the game may be running";
   return text;
+}
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Why a write failed, in words for the player.
+std::string PlainReason(sqlite3* db, int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY: return "the save is read-only";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "another copy of the game is using the save";
+    default: break;
+  }
+  if (int e = db ? sqlite3_system_errno(db) : 0) {
+    if (e == ENOSPC || e == EFBIG || e == EDQUOT) return "the disk is full";
+    if (e == EROFS) return "the disk is read-only";
+    return std::strerror(e);
+  }
+  return sqlite3_errstr(rc);
 }
 
 // Runs a statement that answers one integer (count, pragma).
@@ -73,9 +101,67 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+// True for anything at p, a dangling link included (aside names must never land on one).
 bool Exists(const std::string& p) {
-  std::error_code ec;
-  return std::filesystem::exists(p, ec);
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
+const char* KindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+// What lies at the save's path, found without opening it: opening a named pipe would block for ever.
+enum class Found { Nothing, File, Other, Unreachable };
+Found Inspect(const std::string& path, std::string& what) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return Found::Nothing;
+    what = std::strerror(errno);
+    return Found::Unreachable;
+  }
+  if (S_ISREG(st.st_mode)) return Found::File;
+  if (S_ISLNK(st.st_mode)) {
+    struct stat target;
+    if (stat(path.c_str(), &target) != 0) {
+      what = errno == ENOENT ? std::string("a dangling symbolic link")
+                             : fmt::format("a symbolic link that cannot be followed ({})", std::strerror(errno));
+      return Found::Other;
+    }
+    if (S_ISREG(target.st_mode)) return Found::File;  // a save kept elsewhere on purpose
+    what = fmt::format("a symbolic link to {}", KindName(target.st_mode));
+    return Found::Other;
+  }
+  what = KindName(st.st_mode);
+  return Found::Other;
+}
+
+// Why a file that exists cannot be written, as the file system sees it (empty when it can be).
+std::string WriteBlocker(const std::string& path) {
+  auto said = [](const char* what) {
+    return errno == EROFS ? std::string("the disk holding the save is read-only") : std::string(what);
+  };
+  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) return said("the save file is read-only");
+  std::string dir = fs::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  if (access(dir.c_str(), W_OK | X_OK) != 0) return said("the save folder is read-only");
+  return {};
+}
+
+// A file: URI for path, for the query parameters of a read-only open.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f)
+      uri += fmt::format("%{:02X}", c);
+    else
+      uri += char(c);
+  }
+  return uri + "?" + query;
 }
 
 std::string TimeStamp() {
@@ -87,13 +173,49 @@ std::string TimeStamp() {
   return buf;
 }
 
-// The stored value as a 32-bit integer, or false when it is text or out of range.
-bool ColumnInt(sqlite3_stmt* stmt, int col, int32_t& out) {
-  if (sqlite3_column_type(stmt, col) != SQLITE_INTEGER) return false;
-  sqlite3_int64 v = sqlite3_column_int64(stmt, col);
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
-  out = int32_t(v);
-  return true;
+bool Fits(int64_t v) { return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max(); }
+
+// The stored value as a 32-bit integer: an integer, a whole real number or integer text (edited by hand or
+// by another tool) that fits. Otherwise false, with what was found in found.
+bool ColumnInt(sqlite3_stmt* stmt, int col, int32_t& out, std::string* found = nullptr) {
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER: {
+      sqlite3_int64 v = sqlite3_column_int64(stmt, col);
+      if (Fits(v)) {
+        out = int32_t(v);
+        return true;
+      }
+      if (found) *found = fmt::format("{}", v);
+      return false;
+    }
+    case SQLITE_FLOAT: {
+      double d = sqlite3_column_double(stmt, col);
+      if (std::isfinite(d) && d == std::trunc(d) && d >= -2147483648.0 && d <= 2147483647.0) {
+        out = int32_t(d);
+        return true;
+      }
+      if (found) *found = fmt::format("the real number {}", d);
+      return false;
+    }
+    case SQLITE_TEXT: {
+      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      const char* end = t + sqlite3_column_bytes(stmt, col);
+      int64_t v = 0;
+      auto [ptr, ec] = std::from_chars(t, end, v);
+      if (ec == std::errc() && ptr == end && ptr != t && Fits(v)) {
+        out = int32_t(v);
+        return true;
+      }
+      if (found) *found = fmt::format("the text '{}'", std::string_view(t, size_t(end - t)));
+      return false;
+    }
+    case SQLITE_BLOB:
+      if (found) *found = fmt::format("{} bytes of binary data", sqlite3_column_bytes(stmt, col));
+      return false;
+    default:
+      if (found) *found = "no value";
+      return false;
+  }
 }
 
 bool ColumnString(sqlite3_stmt* stmt, int col, std::string& out) {
@@ -112,13 +234,33 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
 
+  const bool hadSideFile[2] = {Exists(path + kSideFiles[0]), Exists(path + kSideFiles[1])};
+  std::string what;
+  Found found = Inspect(path, what);
+  if (found == Found::Unreachable) {
+    FailToMemory(fmt::format("cannot open {} ({})", path, what), fmt::format("the save cannot be reached ({})", what));
+    return;
+  }
+  if (found == Found::Other) {
+    // Nothing but a regular file can ever be our save; it goes aside so that this run and the next can save.
+    std::string aside, whyMove;
+    if (!MoveAside(hadSideFile, aside, whyMove)) {
+      FailToMemory(fmt::format("{} is {}, not a save file, and cannot be moved aside ({})", path, what, whyMove),
+                   fmt::format("the save is {} that cannot be moved aside", what));
+      return;
+    }
+    asidePath_ = aside;
+    Log::Error("save: {} is {}, not a save file; moved it to {} and started from defaults", path, what, aside);
+    found = Found::Nothing;
+  }
+
   // An existing save is first read without writing, so a bad one goes aside exactly as it was found
   // (a read-write connection would replay and truncate its log).
-  const bool hadSideFile[2] = {Exists(path + kSideFiles[0]), Exists(path + kSideFiles[1])};
   std::string why;
   std::error_code sizeError;
   OpenResult r = OpenResult::Ok;
-  if (Exists(path) && fs::file_size(path, sizeError) > 0) {
+  const bool existing = found == Found::File && fs::file_size(path, sizeError) > 0;
+  if (existing) {
     r = TryOpen(path.c_str(), OpenMode::Check, why);
     Close();
   }
@@ -136,22 +278,70 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
     }
   }
   if (r == OpenResult::Ok) {
-    inMemory_ = false;
+    state_ = State::Writable;
     return;
   }
   Close();
-  Log::Error("save: cannot open {} ({}); progress of this session is kept in memory only", path, why);
-  OpenInMemory();
+  if (r == OpenResult::Busy) {
+    FailToMemory(fmt::format("{} is in use by another process ({})", path, why),
+                 "another copy of the game is using the save");
+    return;
+  }
+  const std::string blocker = WriteBlocker(path);
+  const std::string reason = lastReason_;  // of the failed open, before a read-only try replaces it
+  if (existing && asidePath_.empty()) {
+    // A save we cannot write is still the player's progress: show it, and keep this session's changes in memory.
+    std::string whyRead;
+    OpenResult rr = TryOpen(path.c_str(), OpenMode::ReadOnly, whyRead);
+    if (rr == OpenResult::Ok) {
+      state_ = State::ReadOnly;
+      keepAll_ = failing_ = retryAtExit_ = true;
+      SetProblem(blocker.empty() ? reason : blocker);
+      Log::Error("save: {} can be read but not written ({}); progress is read from it and changes of this session "
+                 "are kept in memory only",
+                 path, problem_);
+      return;
+    }
+    Close();
+    if (rr == OpenResult::Busy) {
+      FailToMemory(fmt::format("{} is in use by another process ({})", path, whyRead),
+                   "another copy of the game is using the save");
+      return;
+    }
+  }
+  FailToMemory(fmt::format("cannot open {} ({})", path, blocker.empty() ? why : blocker),
+               blocker.empty() ? reason : blocker);
+  // With no save found, this session's values are the whole progress: worth one more try at exit.
+  retryAtExit_ = found == Found::Nothing;
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+  if (!finished_) Finish();
+  Close();
+}
+
+void KeyValueStore::FailToMemory(std::string_view logWhy, std::string problem) {
+  Close();
+  Log::Error("save: {}; progress of this session is kept in memory only", logWhy);
+  OpenInMemory();
+  keepAll_ = failing_ = true;
+  SetProblem(std::move(problem));
+}
+
+void KeyValueStore::SetProblem(std::string problem) { problem_ = std::move(problem); }
+
+std::string KeyValueStore::OpenError(int rc) {
+  lastReason_ = PlainReason(db_, rc);
+  return ErrorText(db_, rc);
+}
 
 void KeyValueStore::OpenInMemory() {
-  inMemory_ = true;
+  state_ = State::InMemory;
   std::string why;
   if (TryOpen(":memory:", OpenMode::Memory, why) != OpenResult::Ok) {
     // Without even an in-memory database every value lives in the pending map, which still answers reads.
     Close();
+    keepAll_ = true;
     Log::Error("save: cannot create an in-memory store ({}); values are kept in a plain map", why);
   }
 }
@@ -166,12 +356,14 @@ void KeyValueStore::Close() {
 }
 
 KeyValueStore::OpenResult KeyValueStore::TryOpen(const char* name, OpenMode mode, std::string& why) {
-  const bool check = mode == OpenMode::Check, memory = mode == OpenMode::Memory;
-  int flags = SQLITE_OPEN_NOMUTEX | (check ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  const bool memory = mode == OpenMode::Memory;
+  const bool readOnly = mode == OpenMode::Check || mode == OpenMode::ReadOnly;
+  int flags = SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (mode == OpenMode::ReadOnly) flags |= SQLITE_OPEN_URI;
   int rc = sqlite3_open_v2(name, &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
-    why = ErrorText(db_, rc);
-    return OpenResult::CannotOpen;
+    why = OpenError(rc);
+    return IsBusy(rc) ? OpenResult::Busy : OpenResult::CannotOpen;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 250);  // brief waits for a passing reader, not for another game process
@@ -187,7 +379,14 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const char* name, OpenMode mode
   if (rc == SQLITE_OK) rc = QueryInt(db_, "PRAGMA application_id", appId);
   if (rc == SQLITE_OK) rc = QueryInt(db_, "PRAGMA user_version", version);
   if (rc != SQLITE_OK) {
-    why = ErrorText(db_, rc);
+    why = OpenError(rc);
+    if (IsBusy(rc)) return OpenResult::Busy;
+    if (mode == OpenMode::ReadOnly && !IsDamage(rc) && std::string_view(name).substr(0, 5) != "file:") {
+      // A read-only folder holds no index file for a logged save, and none can be made: read the file as it
+      // stands (nothing else writes it, or the open would have found it busy).
+      Close();
+      return TryOpen(FileUri(name, "immutable=1").c_str(), mode, why);
+    }
     return IsDamage(rc) ? OpenResult::NotOurs : OpenResult::CannotOpen;
   }
 
@@ -202,10 +401,27 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const char* name, OpenMode mode
       why = fmt::format("schema version {}, this game reads {}", version, kSchemaVersion);
       return OpenResult::NotOurs;
     }
+    // Our one table, keyed by the key: a table without that key can hold a key twice and answer stale values.
+    std::string columns;
+    rc = QueryText(db_,
+                   "SELECT group_concat(name || ':' || pk, ',') FROM "
+                   "(SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid)",
+                   columns);
+    if (rc != SQLITE_OK) {
+      why = OpenError(rc);
+      if (IsBusy(rc)) return OpenResult::Busy;
+      return IsDamage(rc) ? OpenResult::NotOurs : OpenResult::CannotOpen;
+    }
+    if (columns != "key:1,value:0") {
+      why = columns.empty() ? std::string("no table of values")
+                            : fmt::format("a table of values that is not this game's (columns {})", columns);
+      return OpenResult::NotOurs;
+    }
     std::string verdict;
     rc = QueryText(db_, "PRAGMA quick_check(1)", verdict);
     if (rc != SQLITE_OK) {
-      why = ErrorText(db_, rc);
+      why = OpenError(rc);
+      if (IsBusy(rc)) return OpenResult::Busy;
       return IsDamage(rc) ? OpenResult::NotOurs : OpenResult::CannotOpen;
     }
     if (verdict != "ok") {
@@ -214,7 +430,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const char* name, OpenMode mode
     }
   }
 
-  if (check) return fresh || Prepare(why) ? OpenResult::Ok : OpenResult::NotOurs;
+  if (mode == OpenMode::Check) return fresh || Prepare(why) ? OpenResult::Ok : OpenResult::NotOurs;
+  if (mode == OpenMode::ReadOnly) return Prepare(why) ? OpenResult::Ok : OpenResult::NotOurs;
 
   if (!memory) {
     // WAL with synchronous=NORMAL: each commit is one append to the log, and a commit that returned
@@ -222,7 +439,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const char* name, OpenMode mode
     std::string journal;
     rc = QueryText(db_, "PRAGMA journal_mode=WAL", journal);
     if (rc != SQLITE_OK) {
-      why = ErrorText(db_, rc);
+      why = OpenError(rc);
+      if (IsBusy(rc)) return OpenResult::Busy;
       return IsDamage(rc) ? OpenResult::NotOurs : OpenResult::CannotOpen;
     }
     if (journal != "wal") Log::Warning("save: {} stays in journal mode {}; writes are slower", name, journal);
@@ -237,8 +455,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const char* name, OpenMode mode
     // This also takes the exclusive lock for the life of the store.
     rc = Exec(db_, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {
-      why = ErrorText(db_, rc);
-      return OpenResult::CannotOpen;
+      why = OpenError(rc);
+      return IsBusy(rc) ? OpenResult::Busy : OpenResult::CannotOpen;
     }
     Exec(db_, "ROLLBACK");
   }
@@ -250,7 +468,7 @@ bool KeyValueStore::CreateSchema(std::string& why) {
                                 kApplicationId, kSchemaVersion, kSchema);
   int rc = Exec(db_, sql.c_str());
   if (rc != SQLITE_OK) {
-    why = ErrorText(db_, rc);
+    why = OpenError(rc);
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
   }
@@ -315,6 +533,7 @@ bool KeyValueStore::Step(sqlite3_stmt* stmt) {
   sqlite3_reset(stmt);
   if (rc == SQLITE_DONE) return true;
   lastError_ = ErrorText(db_, rc);
+  lastReason_ = PlainReason(db_, rc);
   // A failed write may leave its transaction open; close it so the next write starts clean.
   if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
   return false;
@@ -343,19 +562,23 @@ bool KeyValueStore::WriteDelete(std::string_view key) {
 void KeyValueStore::ReportWriteFailure(std::string_view what) {
   if (failing_) return;
   failing_ = true;
+  SetProblem(db_ ? lastReason_ : std::string("the save cannot be opened"));
   Log::Error("save: cannot write {} to {} ({}); keeping it in memory and retrying with the next write", what,
              path_.empty() ? ":memory:" : path_, db_ ? lastError_ : "no database");
 }
 
 void KeyValueStore::KeepPending(std::string_view key, Pending value) {
+  finished_ = false;
   auto it = pending_.find(key);
   if (it == pending_.end())
     pending_.emplace(std::string(key), std::move(value));
   else
     it->second = std::move(value);
+  if (keepAll_) return;  // said once when the store opened
   if (FlushPending()) {
     if (failing_) Log::Info("save: writes to {} work again; the values kept in memory are saved", path_);
     failing_ = false;
+    SetProblem({});
     pending_.clear();
   } else {
     ReportWriteFailure(fmt::format("key \"{}\"", key));
@@ -366,6 +589,7 @@ bool KeyValueStore::FlushPending() {
   if (!db_) return false;
   if (int rc = Exec(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
     lastError_ = ErrorText(db_, rc);
+    lastReason_ = PlainReason(db_, rc);
     return false;
   }
   for (const auto& [key, p] : pending_) {
@@ -377,6 +601,7 @@ bool KeyValueStore::FlushPending() {
   int rc = Exec(db_, "COMMIT");
   if (rc == SQLITE_OK) return true;
   lastError_ = ErrorText(db_, rc);
+  lastReason_ = PlainReason(db_, rc);
   if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
   return false;
 }
@@ -399,11 +624,32 @@ int KeyValueStore::StepRead(std::string_view key) const {
   return rc;
 }
 
+void KeyValueStore::ReportBadValue(std::string_view key, std::string_view found, std::string_view wanted) const {
+  if (badKeys_.count(key)) return;
+  badKeys_.emplace(key);
+  Log::Error("save: \"{}\" cannot be read as {}: it holds {}; answering its default (the value stays in the save "
+             "until the key is written again)",
+             key, wanted, found);
+}
+
+void KeyValueStore::NoteReplaced(std::string_view key) {
+  if (badKeys_.empty()) return;
+  auto it = badKeys_.find(key);
+  if (it == badKeys_.end()) return;
+  badKeys_.erase(it);
+  Log::Warning("save: \"{}\" is written; the value it held before (logged when it was read) is replaced", key);
+}
+
 int32_t KeyValueStore::GetInt(std::string_view key, int32_t def) const {
   if (const Pending* p = FindPending(key)) return p->kind == Pending::Kind::Int ? p->intValue : def;
   if (!get_) return def;
   int32_t v = def;
-  if (StepRead(key) != SQLITE_ROW || !ColumnInt(get_, 0, v)) v = def;
+  if (StepRead(key) == SQLITE_ROW && !ColumnInt(get_, 0, v)) {
+    std::string found;
+    ColumnInt(get_, 0, v, &found);
+    ReportBadValue(key, found, "a 32-bit integer");
+    v = def;
+  }
   sqlite3_reset(get_);
   return v;
 }
@@ -413,7 +659,15 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view def)
     return p->kind == Pending::Kind::String ? p->stringValue : std::string(def);
   std::string v;
   if (!get_) return std::string(def);
-  if (StepRead(key) != SQLITE_ROW || !ColumnString(get_, 0, v)) v.assign(def);
+  if (StepRead(key) != SQLITE_ROW) {
+    v.assign(def);
+  } else if (!ColumnString(get_, 0, v)) {
+    int32_t n = 0;
+    std::string found;
+    ColumnInt(get_, 0, n, &found);
+    ReportBadValue(key, found.empty() ? fmt::format("the number {}", n) : found, "text");
+    v.assign(def);
+  }
   sqlite3_reset(get_);
   return v;
 }
@@ -427,24 +681,31 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 }
 
 void KeyValueStore::SetInt(std::string_view key, int32_t value) {
-  if (pending_.empty() && WriteInt(key, value)) return;
+  NoteReplaced(key);
+  if (!keepAll_ && pending_.empty() && WriteInt(key, value)) return;
   KeepPending(key, Pending{Pending::Kind::Int, value, {}});
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-  if (pending_.empty() && WriteString(key, value)) return;
+  NoteReplaced(key);
+  if (!keepAll_ && pending_.empty() && WriteString(key, value)) return;
   KeepPending(key, Pending{Pending::Kind::String, 0, std::string(value)});
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
-  if (pending_.empty() && WriteDelete(key)) return;
+  NoteReplaced(key);
+  if (!keepAll_ && pending_.empty() && WriteDelete(key)) return;
   KeepPending(key, Pending{});
 }
 
 void KeyValueStore::DeleteAll() {
   pending_.clear();
-  if (deleteAll_ && Step(deleteAll_)) {
+  badKeys_.clear();
+  finished_ = false;
+  if (!keepAll_ && deleteAll_ && Step(deleteAll_)) {
+    if (failing_) Log::Info("save: writes to {} work again", path_);
     failing_ = false;
+    SetProblem({});
     return;
   }
   // Remember every stored key as deleted so reads already answer their defaults.
@@ -459,6 +720,55 @@ void KeyValueStore::DeleteAll() {
   ReportWriteFailure("the deletion of every key");
 }
 
+void KeyValueStore::Finish() {
+  finished_ = true;
+  if (pending_.empty()) return;
+  if (keepAll_ && retryAtExit_ && Reopen()) {
+    keepAll_ = false;
+    state_ = State::Writable;
+  }
+  if (!keepAll_) {
+    if (FlushPending()) {
+      Log::Info("save: the values kept in memory are saved to {} at the last try", path_);
+      failing_ = false;
+      SetProblem({});
+      pending_.clear();
+      return;
+    }
+    if (problem_.empty()) SetProblem(lastReason_);
+  }
+  std::string keys;
+  for (const auto& [key, p] : pending_) {
+    if (!keys.empty()) keys += ", ";
+    keys += '"';
+    keys += key;
+    keys += '"';
+  }
+  Log::Error("save: progress of this session is not saved to {} ({}); lost changes of {} key{}: {}",
+             path_.empty() ? ":memory:" : path_, problem_.empty() ? "no save file" : problem_, pending_.size(),
+             pending_.size() == 1 ? "" : "s", keys);
+}
+
+bool KeyValueStore::Reopen() {
+  // Only onto what this session read (or onto nothing): values made from defaults must never replace a save
+  // that could not be read.
+  std::string what;
+  const Found found = Inspect(path_, what);
+  if (found == Found::Other || found == Found::Unreachable) return false;
+  if (found == Found::File && state_ != State::ReadOnly) return false;
+  Close();
+  std::string why;
+  if (TryOpen(path_.c_str(), OpenMode::Open, why) == OpenResult::Ok) return true;
+  Close();
+  std::string whyRead;
+  if (state_ == State::ReadOnly) {
+    if (TryOpen(path_.c_str(), OpenMode::ReadOnly, whyRead) != OpenResult::Ok) Close();
+  } else {
+    OpenInMemory();
+  }
+  return false;
+}
+
 std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
   std::vector<Entry> out;
   if (all_) {
@@ -466,7 +776,7 @@ std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
       Entry e;
       const unsigned char* k = sqlite3_column_text(all_, 0);
       e.key.assign(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(all_, 0)));
-      e.isInt = ColumnInt(all_, 1, e.intValue);
+      e.isInt = sqlite3_column_type(all_, 1) != SQLITE_TEXT && ColumnInt(all_, 1, e.intValue);
       // A value that is neither kind (edited by hand) reads as absent, so it is not listed either.
       if (e.isInt || ColumnString(all_, 1, e.stringValue)) out.push_back(std::move(e));
     }

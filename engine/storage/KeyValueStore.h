@@ -2,10 +2,14 @@
 // The persistent key-value store: 32-bit integers and strings under case-sensitive keys, kept in one SQLite
 // file. Every write is committed before it returns (WAL, synchronous=NORMAL), so a killed process keeps every
 // write that completed. A save that is not ours (garbage, damaged, another program's database) is moved aside
-// and replaced by a fresh store; a save that cannot be opened at all leaves the session on an in-memory store.
+// and replaced by a fresh store, and so is anything at the path that is not a regular file (a folder, a named
+// pipe, a dangling link). A save that can be read but not written (read-only file or folder) is read, and the
+// session's writes are kept in memory; one that cannot be opened at all (held by another process) leaves the
+// session on an in-memory store. Either way Problem() says why, for the player.
 // Main thread only.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +36,13 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // Reads answer def when the key is absent or holds the other kind; a read never creates a key.
+  // Where the values go. Writable: to the file. ReadOnly: read from the file, every write kept in memory.
+  // InMemory: nothing on disk is read or written.
+  enum class State { Writable, ReadOnly, InMemory };
+
+  // Reads answer def when the key is absent; a read never creates a key. An integer read takes an integer,
+  // a whole real number or integer text that fits 32 bits; any other value (and a number read as text) is
+  // logged once with its key and answers def. It stays in the file until the key is written again.
   int32_t GetInt(std::string_view key, int32_t def) const;
   std::string GetString(std::string_view key, std::string_view def) const;
   std::string GetString(std::string_view key) const { return GetString(key, {}); }
@@ -47,16 +57,26 @@ class KeyValueStore {
   // Every key with its kind and value, in byte order of the keys.
   std::vector<Entry> Entries() const;
 
+  State state() const { return state_; }
   // True when the store keeps nothing on disk (made in memory, or the file could not be opened).
-  bool InMemory() const { return inMemory_; }
+  bool InMemory() const { return state_ == State::InMemory; }
+  // Why progress cannot be saved now, in words for the player: why the store is read-only or in memory, or
+  // why the last write failed while writes still fail. Empty while every write reaches the disk, and for a
+  // store made in memory on purpose.
+  const std::string& Problem() const { return problem_; }
+
+  // For the end of the session: tries once more to write what failed, and logs an error naming every key
+  // whose change is lost. The destructor does it when nobody did.
+  void Finish();
   const std::string& Path() const { return path_; }
   // Where an unreadable save found at opening was moved; empty when none was.
   const std::string& AsidePath() const { return asidePath_; }
 
  private:
-  enum class OpenResult { Ok, NotOurs, CannotOpen };
-  // Check reads an existing file without changing it or its log; Open makes it the live store.
-  enum class OpenMode { Check, Open, Memory };
+  enum class OpenResult { Ok, NotOurs, CannotOpen, Busy };
+  // Check reads an existing file without changing it or its log; Open makes it the live store; ReadOnly
+  // reads a file that cannot be written.
+  enum class OpenMode { Check, Open, ReadOnly, Memory };
   // A value whose write failed; it answers reads until a later write gets it to disk.
   struct Pending {
     enum class Kind { Int, String, Deleted } kind = Kind::Deleted;
@@ -71,6 +91,13 @@ class KeyValueStore {
   // Moves the save aside with its log and index; those that only our check created are deleted instead.
   bool MoveAside(const bool hadSideFile[2], std::string& aside, std::string& why);
   void OpenInMemory();
+  // Gives up on the file: logs why once and keeps the session's values in memory.
+  void FailToMemory(std::string_view logWhy, std::string problem);
+  void SetProblem(std::string problem);
+  // The log text of a failed open step; keeps the reason for the player in lastReason_.
+  std::string OpenError(int rc);
+  // At exit: opens the file for writing once more, when what is pending may go there.
+  bool Reopen();
 
   // Runs a prepared write (already bound); false (and the statement reset) when it failed.
   bool Step(sqlite3_stmt* stmt);
@@ -81,6 +108,10 @@ class KeyValueStore {
   void KeepPending(std::string_view key, Pending value);
   bool FlushPending();
   void ReportWriteFailure(std::string_view what);
+  // Logs a stored value that a read cannot take, once per key.
+  void ReportBadValue(std::string_view key, std::string_view found, std::string_view wanted) const;
+  // A write replaces the value a read could not take: say so, as that value is gone then.
+  void NoteReplaced(std::string_view key);
   const Pending* FindPending(std::string_view key) const;
   // Steps the read statement for key; logs a failed read, which then answers the default.
   int StepRead(std::string_view key) const;
@@ -91,12 +122,18 @@ class KeyValueStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
-  bool inMemory_ = true;
+  State state_ = State::InMemory;
+  bool keepAll_ = false;  // the file cannot take writes: every write stays pending, without trying the disk
   bool failing_ = false;  // the last write attempt failed; later failures are not logged again
+  bool finished_ = false;
+  bool retryAtExit_ = false;  // the store gave up on the file at opening; Finish may still try it  // Finish has reported the pending values; set back by the next write
   mutable bool readFailing_ = false;
   std::string path_;
   std::string asidePath_;
   std::string lastError_;  // why the last write failed
+  std::string lastReason_;  // the same, in words for the player
+  std::string problem_;
+  mutable std::set<std::string, std::less<>> badKeys_;  // keys whose stored value a read could not take
   std::map<std::string, Pending, std::less<>> pending_;
 };
 

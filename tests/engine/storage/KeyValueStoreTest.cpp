@@ -1,9 +1,11 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +38,12 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
+// Anything at p, a dangling link included.
+bool Exists(const std::string& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
 void Sql(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -52,6 +60,34 @@ int RunInChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
+// Runs body in a forked child as a user that file permissions bind (root ignores them), and answers what the
+// child found wrong ("" when every check held). An alarm turns a blocked open into a failure, not a hang.
+std::string AsPlainUser(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    alarm(20);
+    std::string result;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      result = "cannot leave root";
+    else
+      result = body();
+    if (write(fds[1], result.data(), result.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) out += fmt::format("child killed by signal {} (blocked?)", WTERMSIG(status));
+  return out;
+}
+
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,7 +96,13 @@ class StoreTest : public ::testing::Test {
     dir_ = tmpl;
     path_ = dir_ + "/save.db";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::all, fs::perm_options::add, ec);
+    for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
+      if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
 
   // Every file in the folder but the live save and its log and index.
   std::vector<std::string> AsideFiles() const {
@@ -120,7 +162,7 @@ TEST_F(StoreTest, ValuesRoundTripAcrossReopenAndKindsDoNotMix) {
     int32_t intRead;
     std::string stringRead;
   } const cases[] = {
-      {"Number", -1, "12"},       // text that looks like a number is still text
+      {"Number", 12, "12"},       // integer text reads as its number too (a save edited by hand)
       {"Max", INT32_MAX, "def"},  // an integer read as text answers the default
       {"LastSignTIme", 5, "def"},
       {"LastSignTime", -1, "def"},
@@ -243,6 +285,11 @@ TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndAFreshStoreWorks) {
        }},
       {"wrong schema",
        [](const std::string& p) { Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)"); }},
+      {"a key table without its primary key",
+       [](const std::string& p) {
+         Sql(p, "PRAGMA application_id=1281716332; PRAGMA user_version=1; CREATE TABLE kv(key TEXT NOT NULL, value NOT NULL); "
+                "INSERT INTO kv VALUES('Money', 9); INSERT INTO kv VALUES('Money', 10)");
+       }},
       {"another application",
        [](const std::string& p) {
          Sql(p, "PRAGMA application_id=305419896; CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('Money', 9)");
@@ -318,6 +365,7 @@ TEST_F(StoreTest, SaveInUseByAnotherProcessIsLeftAloneAndSecondRunsInMemory) {
     if (read(go[0], &c, 1) != 1) _exit(3);
     KeyValueStore second(path_);
     if (!second.InMemory()) _exit(1);
+    if (second.Problem() != "another copy of the game is using the save") _exit(4);
     if (!second.AsidePath().empty() || !AsideFiles().empty()) _exit(2);
     _exit(0);
   }
@@ -352,18 +400,190 @@ TEST_F(StoreTest, FailedWriteIsKeptInMemoryAndSavedOnceWritesWorkAgain) {
       if (!log.Contains("cannot write key \"big\"")) return 3;
       if (store.GetString("big") != big || store.GetInt("after", 0) != 2) return 4;
       if (store.HasKey("before") || store.Entries().size() != 2) return 5;
+      if (store.Problem().empty() || store.state() != KeyValueStore::State::Writable) return 10;
 
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 6;
       store.SetInt("later", 3);
       if (!log.Contains("work again")) return 7;
+      if (!store.Problem().empty()) return 11;
+
+      // At exit the pending values get one more try: saved when the disk has room again...
+      if (setrlimit(RLIMIT_FSIZE, &full) != 0) return 2;
+      store.SetString("big2", big);
+      if (store.Problem().empty()) return 12;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 6;
+      store.Finish();
+      if (!log.Contains("saved to " + path_ + " at the last try") || !store.Problem().empty()) return 13;
+
+      // ...and otherwise named in one error line.
+      full.rlim_cur = rlim_t(fs::file_size(path_ + "-wal") + 1024);
+      if (setrlimit(RLIMIT_FSIZE, &full) != 0) return 2;
+      store.SetString("big3", big);
+      store.SetInt("after", 5);
+      log.Clear();
+      store.Finish();
+      if (!log.Contains("lost changes of 2 keys: \"after\", \"big3\"")) return 14;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 6;
     }
     KeyValueStore reopened(path_);
     if (reopened.GetString("big") != big || reopened.GetInt("after", 0) != 2 || reopened.GetInt("later", 0) != 3)
       return 8;
     if (reopened.HasKey("before")) return 9;
+    if (reopened.GetString("big2") != big || reopened.HasKey("big3") || reopened.GetInt("after", 0) != 2) return 15;
     return 0;
   });
   EXPECT_EQ(code, 0);
+}
+
+TEST_F(StoreTest, WhatIsNotASaveAtThePathGoesAsideAndAnUnwritableSaveIsStillRead) {
+  using State = KeyValueStore::State;
+  const auto save = [](const std::string& p, fs::perms perms) {
+    {
+      KeyValueStore s(p);
+      s.SetInt("Money", 7);
+    }
+    fs::permissions(p, perms);
+  };
+  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                       fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+  const fs::perms ro = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms roDir = ro | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  struct Case {
+    const char* name;
+    const char* file;  // the save's path below the test folder
+    std::function<void(const std::string& dir, const std::string& path)> make;
+    State state;
+    int32_t money;        // what the save answers before this session writes
+    bool asideMade;       // the thing at the path was moved aside
+    const char* logLine;  // a fragment of the one line said at opening
+    const char* problem;  // a fragment of what the player is told; "" when nothing
+  } const cases[] = {
+      {"a directory", "save.db", [](auto&, auto& p) { fs::create_directory(p); WriteFile(p + "/x", "kept"); },
+       State::Writable, 0, true, "is a directory, not a save file; moved it to", ""},
+      {"a named pipe", "save.db", [](auto&, auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); },
+       State::Writable, 0, true, "is a named pipe, not a save file; moved it to", ""},
+      {"a dangling link", "save.db", [](auto&, auto& p) { fs::create_symlink("gone.db", p); },
+       State::Writable, 0, true, "is a dangling symbolic link, not a save file; moved it to", ""},
+      {"a link to a directory", "save.db",
+       [](auto& d, auto& p) { fs::create_directory(d + "/elsewhere"); fs::create_symlink(d + "/elsewhere", p); },
+       State::Writable, 0, true, "is a symbolic link to a directory, not a save file", ""},
+      {"a link to a save", "save.db",
+       [&](auto& d, auto& p) { save(d + "/real.db", rw); fs::create_symlink(d + "/real.db", p); },
+       State::Writable, 7, false, nullptr, ""},
+      {"a read-only file", "save.db", [&](auto&, auto& p) { save(p, ro); },
+       State::ReadOnly, 7, false, "can be read but not written (the save file is read-only)", "the save file is read-only"},
+      {"a read-only folder", "ro/save.db",
+       [&](auto& d, auto& p) { fs::create_directory(d + "/ro"); save(p, rw); fs::permissions(d + "/ro", roDir); },
+       State::ReadOnly, 7, false, "can be read but not written (the save folder is read-only)",
+       "the save folder is read-only"},
+      {"no save in a read-only folder", "ro/save.db",
+       [&](auto& d, auto&) { fs::create_directory(d + "/ro"); fs::permissions(d + "/ro", roDir); },
+       State::InMemory, 0, false, "cannot open", "the save folder is read-only"},
+      {"a directory in a read-only folder", "ro/save.db",
+       [&](auto& d, auto& p) { fs::create_directories(p); fs::permissions(d + "/ro", roDir); },
+       State::InMemory, 0, false, "is a directory, not a save file, and cannot be moved aside",
+       "the save is a directory that cannot be moved aside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    fs::create_directories(dir_);
+    fs::permissions(dir_, fs::perms::all);
+    const std::string path = dir_ + "/" + c.file;
+    c.make(dir_, path);
+    const std::string before = c.state == State::ReadOnly ? ReadFile(path) : "";
+
+    std::string failure = AsPlainUser([&]() -> std::string {
+      std::string why;
+      auto expect = [&](bool ok, const std::string& what) {
+        if (!ok) why += what + "; ";
+      };
+      eng::LogCapture log;
+      {
+        KeyValueStore store(path);
+        int said = 0;
+        for (const std::string& l : log.Lines()) said += l.find("save:") != std::string::npos;
+        expect(said == (c.logLine ? 1 : 0), fmt::format("{} lines at opening", said));
+        if (c.logLine) expect(log.Contains(c.logLine), "no line with: " + std::string(c.logLine));
+        expect(!log.Contains("disk I/O error"), "SQLite's own reason");
+        expect(store.state() == c.state, fmt::format("state {}", int(store.state())));
+        expect(store.GetInt("Money", 0) == c.money, fmt::format("Money {}", store.GetInt("Money", 0)));
+        expect(store.Problem().find(c.problem) != std::string::npos && store.Problem().empty() == !*c.problem,
+               "problem '" + store.Problem() + "'");
+        expect(store.AsidePath().empty() != c.asideMade, "aside '" + store.AsidePath() + "'");
+        if (c.asideMade) expect(Exists(store.AsidePath()), "nothing at the aside path");
+        store.SetInt("Money", 99);
+        expect(store.GetInt("Money", 0) == 99, "the write does not answer reads");
+        log.Clear();
+        store.Finish();
+        const bool lost = c.state != State::Writable;
+        expect(log.Contains("lost changes of 1 key: \"Money\"") == lost, "exit line");
+      }
+      if (c.state == State::Writable) {
+        KeyValueStore reopened(path);
+        expect(reopened.GetInt("Money", 0) == 99, "the write did not reach the disk");
+      }
+      return why;
+    });
+    EXPECT_EQ(failure, "");
+    if (c.state == State::ReadOnly) {
+      EXPECT_EQ(ReadFile(path), before) << "an unwritable save was changed";
+    }
+  }
+}
+
+TEST_F(StoreTest, WrongTypedValueReadsAsItsNumberWhenExactAndOtherwiseAsTheDefaultWithALine) {
+  struct Case {
+    const char* sql;  // the stored value
+    int32_t read;     // GetInt("Money", -1)
+    const char* line;  // a fragment of the line naming the key, or nullptr when the value converts
+  } const cases[] = {
+      {"'205'", 205, nullptr},
+      {"205.0", 205, nullptr},
+      {"'-2147483648'", INT32_MIN, nullptr},
+      {"-2147483648.0", INT32_MIN, nullptr},
+      {"1099511627776", -1, "\"Money\" cannot be read as a 32-bit integer: it holds 1099511627776"},
+      {"'2147483648'", -1, "\"Money\" cannot be read as a 32-bit integer: it holds the text '2147483648'"},
+      {"2147483648.0", -1, "\"Money\" cannot be read as a 32-bit integer: it holds the real number 2147483648"},
+      {"205.5", -1, "\"Money\" cannot be read as a 32-bit integer: it holds the real number 205.5"},
+      {"'205 coins'", -1, "\"Money\" cannot be read as a 32-bit integer: it holds the text '205 coins'"},
+      {"' 205'", -1, "\"Money\" cannot be read as a 32-bit integer: it holds the text ' 205'"},
+      {"''", -1, "\"Money\" cannot be read as a 32-bit integer: it holds the text ''"},
+      {"X'00cd'", -1, "\"Money\" cannot be read as a 32-bit integer: it holds 2 bytes of binary data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    { KeyValueStore made(path_); made.SetInt("Best", 3); }
+    Sql(path_, fmt::format("INSERT INTO kv VALUES('Money', {})", c.sql).c_str());
+
+    eng::LogCapture log;
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetInt("Money", -1), c.read);
+    EXPECT_EQ(store.GetInt("Money", -1), c.read);
+    EXPECT_EQ(store.GetInt("Best", -1), 3);
+    int lines = 0;
+    for (const std::string& l : log.Lines()) lines += l.find("\"Money\"") != std::string::npos;
+    EXPECT_EQ(lines, c.line ? 1 : 0) << "one line per key, whatever the number of reads";
+    if (c.line) {
+      EXPECT_TRUE(log.Contains(c.line));
+    }
+    // A read leaves the value as it was; the write that replaces a value nobody could read says so.
+    EXPECT_TRUE(store.HasKey("Money"));
+    log.Clear();
+    store.SetInt("Money", 12);
+    EXPECT_EQ(log.Contains("\"Money\" is written"), c.line != nullptr);
+    EXPECT_EQ(store.GetInt("Money", -1), 12);
+  }
+}
+
+TEST_F(StoreTest, TextKeyReadAsNumberOrNumberReadAsTextSaysSo) {
+  { KeyValueStore made(path_); made.SetInt("CurrentScene", 4); }
+  eng::LogCapture log;
+  KeyValueStore store(path_);
+  EXPECT_EQ(store.GetString("CurrentScene", "Sci-Fi City"), "Sci-Fi City");
+  EXPECT_TRUE(log.Contains("\"CurrentScene\" cannot be read as text: it holds the number 4"));
 }
 
 }  // namespace
