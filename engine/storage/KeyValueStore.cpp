@@ -235,6 +235,8 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
   if (!parent.empty()) fs::create_directories(parent, ec);
 
   const bool hadSideFile[2] = {Exists(path + kSideFiles[0]), Exists(path + kSideFiles[1])};
+  hadSideFile_[0] = hadSideFile[0];
+  hadSideFile_[1] = hadSideFile[1];
   std::string what;
   Found found = Inspect(path, what);
   if (found == Found::Unreachable) {
@@ -263,6 +265,7 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
   if (existing) {
     r = TryOpen(path.c_str(), OpenMode::Check, why);
     Close();
+    DropOurSideFiles();
   }
   if (r == OpenResult::Ok) r = TryOpen(path.c_str(), OpenMode::Open, why);
   if (r == OpenResult::NotOurs) {
@@ -318,6 +321,15 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
 KeyValueStore::~KeyValueStore() {
   if (!finished_) Finish();
   Close();
+  if (state_ == State::ReadOnly) DropOurSideFiles();
+}
+
+void KeyValueStore::DropOurSideFiles() {
+  // A reading connection leaves an index (and an empty log) with the save's own permissions: on a read-only
+  // save they would stay read-only after the save itself is made writable again, and keep it unwritable.
+  std::error_code ec;
+  if (!hadSideFile_[1]) fs::remove(path_ + kSideFiles[1], ec);
+  if (!hadSideFile_[0] && fs::file_size(path_ + kSideFiles[0], ec) == 0 && !ec) fs::remove(path_ + kSideFiles[0], ec);
 }
 
 void KeyValueStore::FailToMemory(std::string_view logWhy, std::string problem) {
@@ -757,6 +769,7 @@ bool KeyValueStore::Reopen() {
   if (found == Found::Other || found == Found::Unreachable) return false;
   if (found == Found::File && state_ != State::ReadOnly) return false;
   Close();
+  DropOurSideFiles();
   std::string why;
   if (TryOpen(path_.c_str(), OpenMode::Open, why) == OpenResult::Ok) return true;
   Close();

@@ -98,6 +98,8 @@ class KeyValueStore {
   std::string OpenError(int rc);
   // At exit: opens the file for writing once more, when what is pending may go there.
   bool Reopen();
+  // Deletes the log and index files that only this store's reading connections made.
+  void DropOurSideFiles();
 
   // Runs a prepared write (already bound); false (and the statement reset) when it failed.
   bool Step(sqlite3_stmt* stmt);
@@ -126,7 +128,8 @@ class KeyValueStore {
   bool keepAll_ = false;  // the file cannot take writes: every write stays pending, without trying the disk
   bool failing_ = false;  // the last write attempt failed; later failures are not logged again
   bool finished_ = false;
-  bool retryAtExit_ = false;  // the store gave up on the file at opening; Finish may still try it  // Finish has reported the pending values; set back by the next write
+  bool retryAtExit_ = false;
+  bool hadSideFile_[2] = {true, true};  // the log and index existed before this store opened the save  // the store gave up on the file at opening; Finish may still try it  // Finish has reported the pending values; set back by the next write
   mutable bool readFailing_ = false;
   std::string path_;
   std::string asidePath_;

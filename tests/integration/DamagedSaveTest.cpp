@@ -40,7 +40,7 @@ struct Outcome {
 
 // Runs one headless level on dir, as a user that file permissions bind (root ignores them), with a time
 // limit: a start-up that blocks fails instead of hanging the suite.
-Outcome Play(const fs::path& dir, const fs::path& scratch) {
+Outcome Play(const fs::path& dir, const fs::path& scratch, const char* scene = "Sci-Fi City") {
   const std::string out = (scratch / "out").string(), err = (scratch / "err").string();
   pid_t pid = fork();
   if (pid == 0) {
@@ -50,7 +50,7 @@ Outcome Play(const fs::path& dir, const fs::path& scratch) {
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    execl(LEAPLING_BIN, LEAPLING_BIN, "--headless", "--scene", "Sci-Fi City", "--frames", "900", "--seed", "3",
+    execl(LEAPLING_BIN, LEAPLING_BIN, "--headless", "--scene", scene, "--frames", "900", "--seed", "3",
           "--autoplay", "--data-dir", dir.c_str(), "--print-prefs", static_cast<char*>(nullptr));
     _exit(91);
   }
@@ -163,7 +163,8 @@ TEST_F(DamagedSave, SaveHeldByAnotherProcessRunsInMemoryWithTheNotice) {
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  const Outcome r = Play(dir, root_);
+  // From the launch scene, so that the notice has a scene load to live through.
+  const Outcome r = Play(dir, root_, "StartBlack");
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -172,6 +173,10 @@ TEST_F(DamagedSave, SaveHeldByAnotherProcessRunsInMemoryWithTheNotice) {
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("lost changes of 2 keys: \"Best\", \"Money\""), std::string::npos) << r.err;
+  // One notice, kept across the load: a second one would say it again.
+  const size_t shown = r.err.find("save notice shown");
+  EXPECT_EQ(r.err.find("save notice shown", shown + 1), std::string::npos) << r.err;
+  EXPECT_GT(r.err.find("loading scene \"Sci-Fi City\""), shown) << r.err;
 }
 
 }  // namespace

@@ -532,6 +532,34 @@ TEST_F(StoreTest, WhatIsNotASaveAtThePathGoesAsideAndAnUnwritableSaveIsStillRead
   }
 }
 
+TEST_F(StoreTest, UnwritableSaveThatCanBeWrittenByTheEndTakesTheSessionAtExit) {
+  {
+    KeyValueStore made(path_);
+    made.SetInt("Money", 7);
+  }
+  fs::permissions(dir_, fs::perms::all);
+  // The player's own file, made read-only: the player (not the game) may make it writable again.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(path_.c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string failure = AsPlainUser([&]() -> std::string {
+    eng::LogCapture log;
+    {
+      KeyValueStore store(path_);
+      if (store.state() != KeyValueStore::State::ReadOnly) return "not read-only";
+      store.SetInt("Money", store.GetInt("Money", 0) + 5);
+      fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+      store.Finish();
+      if (!log.Contains("at the last try")) return "no last try: " + (log.Lines().empty() ? "" : log.Lines().back());
+      if (!store.Problem().empty() || store.state() != KeyValueStore::State::Writable) return "still failing";
+    }
+    KeyValueStore reopened(path_);
+    return reopened.GetInt("Money", 0) == 12 ? "" : fmt::format("Money {}", reopened.GetInt("Money", 0));
+  });
+  EXPECT_EQ(failure, "");
+}
+
 TEST_F(StoreTest, WrongTypedValueReadsAsItsNumberWhenExactAndOtherwiseAsTheDefaultWithALine) {
   struct Case {
     const char* sql;  // the stored value
