@@ -267,7 +267,9 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
     Close();
     DropOurSideFiles();
   }
-  if (r == OpenResult::Ok) r = TryOpen(path.c_str(), OpenMode::Open, why);
+  // A reading connection needs an index file that a writing one (holding the save alone) does without: when
+  // only that failed (a full disk, say), the writing connection still checks the save before using it.
+  if (r == OpenResult::Ok || r == OpenResult::CannotOpen) r = TryOpen(path.c_str(), OpenMode::Open, why);
   if (r == OpenResult::NotOurs) {
     Close();
     std::string aside, whyMove;
