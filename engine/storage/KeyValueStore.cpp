@@ -41,12 +41,18 @@ bool IsDamage(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// The system's error behind a failed file operation; 0 for other failures, whose recorded errno may be stale.
+int SystemError(sqlite3* db, int rc) {
+  const int primary = rc & 0xff;
+  if (!db || (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL)) return 0;
+  return sqlite3_system_errno(db);
+}
+
 std::string ErrorText(sqlite3* db, int rc) {
   std::string text = sqlite3_errstr(rc);
   if (db && text != sqlite3_errmsg(db)) text = fmt::format("{}: {}", text, sqlite3_errmsg(db));
   // SQLite's own words ("disk I/O error") hide the cause; the system's error names it.
-  if (int e = db ? sqlite3_system_errno(db) : 0; e && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
-    text += fmt::format(" ({})", std::strerror(e));
+  if (int e = SystemError(db, rc)) text += fmt::format(" ({})", std::strerror(e));
   if ((rc & 0xff) == SQLITE_BUSY) text += "; another copy of the game may be running";
   return text;
 }
@@ -62,7 +68,7 @@ std::string PlainReason(sqlite3* db, int rc) {
     case SQLITE_LOCKED: return "another copy of the game is using the save";
     default: break;
   }
-  if (int e = db ? sqlite3_system_errno(db) : 0) {
+  if (int e = SystemError(db, rc)) {
     if (e == ENOSPC || e == EFBIG || e == EDQUOT) return "the disk is full";
     if (e == EROFS) return "the disk is read-only";
     return std::strerror(e);
@@ -140,11 +146,12 @@ Found Inspect(const std::string& path, std::string& what) {
   return Found::Other;
 }
 
-// Why a file that exists cannot be written, as the file system sees it (empty when it can be).
+// Why the save cannot be written, as the file system sees it (empty when it can be).
 std::string WriteBlocker(const std::string& path) {
   auto said = [](const char* what) {
     return errno == EROFS ? std::string("the disk holding the save is read-only") : std::string(what);
   };
+  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), R_OK) != 0) return "the save file cannot be read";
   if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) return said("the save file is read-only");
   std::string dir = fs::path(path).parent_path().string();
   if (dir.empty()) dir = ".";

@@ -476,6 +476,8 @@ TEST_F(StoreTest, WhatIsNotASaveAtThePathGoesAsideAndAnUnwritableSaveIsStillRead
        [&](auto& d, auto& p) { fs::create_directory(d + "/ro"); save(p, rw); fs::permissions(d + "/ro", roDir); },
        State::ReadOnly, 7, false, "can be read but not written (the save folder is read-only)",
        "the save folder is read-only"},
+      {"an unreadable file", "save.db", [&](auto&, auto& p) { save(p, fs::perms::none); },
+       State::InMemory, 0, false, "cannot open", "the save file cannot be read"},
       {"no save in a read-only folder", "ro/save.db",
        [&](auto& d, auto&) { fs::create_directory(d + "/ro"); fs::permissions(d + "/ro", roDir); },
        State::InMemory, 0, false, "cannot open", "the save folder is read-only"},
@@ -491,7 +493,9 @@ TEST_F(StoreTest, WhatIsNotASaveAtThePathGoesAsideAndAnUnwritableSaveIsStillRead
     fs::permissions(dir_, fs::perms::all);
     const std::string path = dir_ + "/" + c.file;
     c.make(dir_, path);
-    const std::string before = c.state == State::ReadOnly ? ReadFile(path) : "";
+    // A save this session could not write must come out unchanged.
+    const bool kept = c.state != State::Writable && fs::is_regular_file(fs::symlink_status(path));
+    const std::string before = kept ? ReadFile(path) : "";
 
     std::string failure = AsPlainUser([&]() -> std::string {
       std::string why;
@@ -526,8 +530,8 @@ TEST_F(StoreTest, WhatIsNotASaveAtThePathGoesAsideAndAnUnwritableSaveIsStillRead
       return why;
     });
     EXPECT_EQ(failure, "");
-    if (c.state == State::ReadOnly) {
-      EXPECT_EQ(ReadFile(path), before) << "an unwritable save was changed";
+    if (kept) {
+      EXPECT_EQ(ReadFile(path), before) << "a save this session could not write was changed";
     }
   }
 }
