@@ -78,6 +78,7 @@ bool CommandLine::Parse(int argc, char** argv, AppOptions& o, std::string& error
         return error = "--size needs WIDTHxHEIGHT, not '" + v + "'", false;
       o.width = int(w);
       o.height = int(h);
+      o.sizeGiven = true;
     } else {
       bool found = false;
       for (const Extra& e : extras_) {
