@@ -60,7 +60,9 @@ class EventSystem : public Component {
   bool Reachable(Selectable* s);
   Selectable* Neighbour(Selectable* from, Vector2 direction);
   Selectable* Next(Selectable* from, int step);
+  void PlaceFocusRing();
   Handle<Selectable> selected_;
+  Handle<GameObject> ring_;
   std::vector<Selectable*> candidates_;
 
   float dragThreshold_ = 10;

@@ -6,6 +6,7 @@
 #include "engine/ui/BackAction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRaycast.h"
@@ -22,6 +23,8 @@ Vector2 Centre(Selectable* s) {
 }
 
 bool Pressed(Key k, PadButton b) { return Input::GetKeyDown(k) || Input::GetPadButtonDown(b); }
+
+constexpr float kRingWidth = 6;  // canvas units around the focused element
 }  // namespace
 
 void EventSystem::SetSelected(Selectable* s) {
@@ -30,6 +33,42 @@ void EventSystem::SetSelected(Selectable* s) {
   if (old) old->SetSelected(false);
   selected_ = s;
   if (s) s->SetSelected(true);
+  PlaceFocusRing();
+}
+
+// The focus ring: a bright rounded frame drawn just behind the focused element (the first child of its
+// parent draws before its siblings), so it shows on any colour of button.
+void EventSystem::PlaceFocusRing() {
+  Selectable* s = selected_.Get();
+  GameObject* ring = ring_.Get();
+  if (!s) {
+    if (ring) ring->SetActive(false);
+    return;
+  }
+  auto* rt = s->GetComponent<RectTransform>();
+  Transform* parent = s->transform().parent();
+  if (!rt || !parent) return;
+  if (!ring) {
+    ring = GameObject::Create("FocusRing", parent);
+    ring->SetLayer(layers::UI);
+    ring->AddComponent<RectTransform>();
+    auto* img = ring->AddComponent<Image>();
+    img->SetColor(Color::Hex(0xFFD54A));
+    img->SetRaycastTarget(false);
+    ring_ = ring;
+  }
+  if (ring->transform().parent() != parent) ring->transform().SetParent(parent, false);
+  ring->transform().SetAsFirstSibling();
+  ring->SetActive(true);
+  const Vector3 scale = s->transform().localScale();
+  const Rect r = rt->rect();
+  const Vector2 size{r.width * scale.x + 2 * kRingWidth, r.height * scale.y + 2 * kRingWidth};
+  ring->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, size, {0, 0});
+  const Vector2 c = Centre(s);
+  ring->transform().SetPosition({c.x, c.y, 0});
+  float radius = kRingWidth;
+  if (auto* img = dynamic_cast<Image*>(s->targetGraphic())) radius += img->cornerRadius();
+  ring->GetComponent<Image>()->SetCornerRadius(radius);
 }
 
 // A selectable can take the focus when a press at its centre would reach it: interactable, and not
@@ -105,6 +144,7 @@ void EventSystem::UpdateKeyboard() {
   }
   // The focus may have gone with the press (a panel that closed).
   if (Selectable* s = selected_.Get(); s && !s->IsActiveAndEnabled()) SetSelected(nullptr);
+  if (selected_.Get()) PlaceFocusRing();  // follows a focused element that moves
   Input::SetActionKeysPressPointer(selected_.Get() == nullptr);
 }
 

@@ -2,8 +2,8 @@
 // Base of the interactive widgets: an interactable flag (also withheld by a CanvasGroup above), and a
 // colour tint on its target graphic for the normal, highlighted (pointer over it), pressed and disabled
 // (dimmed) looks. The target graphic defaults to the Graphic on the same object. The one element with
-// keyboard focus (EventSystem's selection) is drawn selected: tinted and grown a little, so it stands out
-// on any colour.
+// keyboard focus (EventSystem's selection) is drawn selected: grown a little and lit, with the
+// EventSystem's focus ring behind it.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,10 +27,10 @@ class Selectable : public Component,
     Color highlighted{0.96f, 0.96f, 0.96f, 1};
     Color pressed{0.78f, 0.78f, 0.78f, 1};
     Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
-    Color selected{1.0f, 0.86f, 0.45f, 1};
+    Color selected = Color::White();
   };
   // How much the selected element grows.
-  static constexpr float kSelectedScale = 1.1f;
+  static constexpr float kSelectedScale = 1.06f;
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on);
