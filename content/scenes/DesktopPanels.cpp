@@ -59,7 +59,7 @@ eng::Image* Modal(const std::string& name, eng::Transform* canvas, eng::Vector2 
 // One row of the settings panel: a label and a switch bound to a setting.
 eng::Toggle* SwitchRow(eng::Transform* card, float y, const std::string& label, bool on, std::function<void(bool)> set) {
   UiText(label, card, {0, 1}, {230, 56}, {150, y}, label, 26, Color::Hex(0x3A4060), eng::TextAnchor::MiddleLeft);
-  eng::Image* pic = UiImage(label + "Switch", card, {1, 1}, {96, 48}, {-86, y}, Color::White());
+  eng::Image* pic = UiImage(label + "Switch", card, {1, 1}, {96, 48}, {-86, y}, Color::White(), 24);
   auto* manage = pic->gameObject()->AddComponent<ToggleManage>();
   manage->_green = SwitchSprite(true);
   manage->_dark = SwitchSprite(false);
@@ -83,6 +83,11 @@ void Focus(eng::GameObject* go) {
 
 void BuildDesktopPanels(eng::Transform* canvas) {
   const eng::SettingsValues& now = eng::Settings::Values();
+
+  // The gear first, so that the panels (made after it) cover it.
+  eng::Image* gear = UiImage("SettingsButton", canvas, {1, 1}, {72, 72}, {-56, -56}, Color(1, 1, 1, 0.8f), 36);
+  UiText("Icon", &gear->transform(), {0.5f, 0.5f}, {72, 72}, {0, 2}, "\xE2\x9A\x99", 44, Color::Hex(0x3A4060));
+  eng::Button* gearButton = gear->gameObject()->AddComponent<eng::Button>();
 
   // Settings.
   eng::Image* settingsCard = nullptr;
@@ -112,10 +117,7 @@ void BuildDesktopPanels(eng::Transform* canvas) {
   settings->gameObject()->AddComponent<eng::BackAction>()->onBack.AddListener(hideSettings);
   settings->gameObject()->SetActive(false);
 
-  eng::Image* gear = UiImage("SettingsButton", canvas, {1, 1}, {72, 72}, {-56, -56}, Color(1, 1, 1, 0.8f), 36);
-  UiText("Icon", &gear->transform(), {0.5f, 0.5f}, {72, 72}, {0, 2}, "\xE2\x9A\x99", 44, Color::Hex(0x3A4060));
-  eng::Handle<eng::GameObject> closeHandle(close->gameObject());
-  gear->gameObject()->AddComponent<eng::Button>()->onClick.AddListener([settingsHandle] {
+  gearButton->onClick.AddListener([settingsHandle] {
     if (eng::GameObject* p = settingsHandle.Get()) p->SetActive(true);
   });
 
