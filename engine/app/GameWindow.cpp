@@ -33,9 +33,27 @@ bool Fullscreen(SDL_Window* w) {
   return (SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
+// The windowed place, kept while fullscreen: leaving fullscreen puts the window back there explicitly, as
+// not every window manager (or none) restores it, and the size saved at exit is the windowed one.
+struct Windowed {
+  bool known = false;
+  int x = 0, y = 0, w = 0, h = 0;
+} windowed;
+
 void SetFullscreen(SDL_Window* w, bool on) {
-  if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  if (on && !Fullscreen(w)) {
+    SDL_GetWindowPosition(w, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(w, &windowed.w, &windowed.h);
+    windowed.known = windowed.w > 0 && windowed.h > 0;
+  }
+  if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning("cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
+    return;
+  }
+  if (!on && windowed.known) {
+    SDL_SetWindowSize(w, windowed.w, windowed.h);
+    SDL_SetWindowPosition(w, windowed.x, windowed.y);
+  }
 }
 }  // namespace
 
