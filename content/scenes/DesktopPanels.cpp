@@ -74,6 +74,11 @@ eng::Toggle* SwitchRow(eng::Transform* card, float y, const std::string& label, 
   return toggle;
 }
 
+bool KeyboardFocus() {
+  eng::EventSystem* es = eng::EventSystem::current();
+  return es && es->selected();
+}
+
 void Focus(eng::GameObject* go) {
   if (eng::EventSystem* es = eng::EventSystem::current())
     if (go) es->SetSelected(go->GetComponent<eng::Selectable>());
@@ -94,7 +99,8 @@ void BuildDesktopPanels(eng::Transform* canvas) {
   eng::Image* settings = Modal("SettingsPanel", canvas, {440, 420}, settingsCard);
   eng::Transform* card = &settingsCard->transform();
   UiText("Title", card, {0.5f, 1}, {400, 60}, {0, -44}, "Settings", 32, Color::Hex(0x3A4060))->SetBold(true);
-  SwitchRow(card, -110, "Sound effects", now.soundEffects, [](bool on) { eng::Settings::SetSoundEffects(on); });
+  eng::Toggle* first =
+      SwitchRow(card, -110, "Sound effects", now.soundEffects, [](bool on) { eng::Settings::SetSoundEffects(on); });
   SwitchRow(card, -172, "Music", now.music, [](bool on) { eng::Settings::SetMusic(on); });
   SwitchRow(card, -234, "Vibration", now.vibration, [](bool on) { eng::Settings::SetVibration(on); });
   eng::Toggle* full = SwitchRow(card, -296, "Fullscreen", now.fullscreen, [](bool on) { eng::Settings::SetFullscreen(on); });
@@ -110,15 +116,22 @@ void BuildDesktopPanels(eng::Transform* canvas) {
   settings->gameObject()->AddComponent<DropListener>()->id = listener;
   eng::Button* close = PanelButton("Close", card, {0, 50}, "Close", Color::Hex(0x5B6CFF));
   eng::Handle<eng::GameObject> settingsHandle(settings->gameObject());
-  auto hideSettings = [settingsHandle] {
+  eng::Handle<eng::GameObject> gearHandle(gear->gameObject()), firstHandle(first->gameObject());
+  // A keyboard or pad player keeps the focus: on the first switch when the panel opens, back on the gear
+  // when it closes.
+  auto hideSettings = [settingsHandle, gearHandle] {
+    const bool keyboard = KeyboardFocus();
     if (eng::GameObject* p = settingsHandle.Get()) p->SetActive(false);
+    if (keyboard) Focus(gearHandle.Get());
   };
   close->onClick.AddListener(hideSettings);
   settings->gameObject()->AddComponent<eng::BackAction>()->onBack.AddListener(hideSettings);
   settings->gameObject()->SetActive(false);
 
-  gearButton->onClick.AddListener([settingsHandle] {
+  gearButton->onClick.AddListener([settingsHandle, firstHandle] {
+    const bool keyboard = KeyboardFocus();
     if (eng::GameObject* p = settingsHandle.Get()) p->SetActive(true);
+    if (keyboard) Focus(firstHandle.Get());
   });
 
   // Leaving the game: what back means when nothing else is open.
