@@ -6,6 +6,7 @@
 #include "content/Build.h"
 #include "engine/app/App.h"
 #include "engine/app/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/BackAction.h"
 #include "engine/ui/Button.h"
@@ -48,10 +49,23 @@ eng::Button* PanelButton(const std::string& name, eng::Transform* parent, eng::V
   return img->gameObject()->AddComponent<eng::Button>();
 }
 
+// While a panel is open the run waits: no flight lands and no fall ends behind it. A count, so two panels
+// open at once (the question over the settings) hold time until the last one closes.
+struct HoldsGameTime : eng::Component {
+  static inline int open = 0;
+  void OnEnable() override {
+    if (open++ == 0) eng::Time::SetTimeScale(0);
+  }
+  void OnDisable() override {
+    if (--open == 0) eng::Time::SetTimeScale(1);
+  }
+};
+
 // A full-screen layer that takes every press (nothing behind it is charged), with a card in the middle.
 eng::Image* Modal(const std::string& name, eng::Transform* canvas, eng::Vector2 cardSize, eng::Image*& card) {
   eng::Image* layer = UiImage(name, canvas, {0.5f, 0.5f}, {0, 0}, {0, 0}, Color(0.12f, 0.14f, 0.24f, 0.55f));
   layer->rectTransform()->Stretch();
+  layer->gameObject()->AddComponent<HoldsGameTime>();
   card = UiImage("Card", &layer->transform(), {0.5f, 0.5f}, cardSize, {0, 20}, Color(1, 1, 1, 0.96f), 28);
   return layer;
 }
