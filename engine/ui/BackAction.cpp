@@ -8,7 +8,11 @@
 namespace eng {
 namespace {
 std::vector<Handle<BackAction>>& Stack() {
-  static std::vector<Handle<BackAction>> s;
+  static std::vector<Handle<BackAction>> s = [] {
+    std::vector<Handle<BackAction>> v;
+    v.reserve(32);  // panels open mid-run without allocating
+    return v;
+  }();
   return s;
 }
 }  // namespace

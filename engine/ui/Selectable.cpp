@@ -29,8 +29,13 @@ void Selectable::SetColors(const Colors& c) {
 }
 
 namespace {
+// Reserved, so a panel that opens mid-run does not allocate.
 std::vector<Handle<Selectable>>& Registry() {
-  static std::vector<Handle<Selectable>> all;
+  static std::vector<Handle<Selectable>> all = [] {
+    std::vector<Handle<Selectable>> v;
+    v.reserve(128);
+    return v;
+  }();
   return all;
 }
 }  // namespace
