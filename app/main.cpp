@@ -2,7 +2,9 @@
 #include "app/AutoplayBot.h"
 #include "content/Content.h"
 #include "engine/app/App.h"
+#include "engine/app/Settings.h"
 #include "sdk/Attribution.h"
+#include "sdk/Haptics.h"
 
 int main(int argc, char** argv) {
   eng::AppConfig config;
@@ -10,6 +12,8 @@ int main(int argc, char** argv) {
   config.registerContent = [] { content::RegisterAll(); };
   config.onStarted = [](const eng::AppOptions&) {
     sdk::Attribution::SetFolder(eng::App::DataDir());
+    sdk::Haptics::SetEnabled(eng::Settings::Values().vibration);
+    eng::Settings::AddListener([](const eng::SettingsValues& v) { sdk::Haptics::SetEnabled(v.vibration); });
     AutoplayBot::InstallIfRequested();
   };
   return eng::App::Run(argc, argv, config);

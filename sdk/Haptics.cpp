@@ -9,6 +9,7 @@
 namespace sdk {
 namespace {
 HapticsBackend* override_ = nullptr;
+bool enabled_ = true;
 RumbleHaptics& Rumble() {
   static RumbleHaptics r;
   return r;
@@ -18,7 +19,14 @@ RumbleHaptics& Rumble() {
 HapticsBackend& Haptics::Backend() { return override_ ? *override_ : Rumble(); }
 void Haptics::SetBackend(HapticsBackend* backend) { override_ = backend; }
 
+void Haptics::SetEnabled(bool on) {
+  enabled_ = on;
+  if (!on) Backend().Cancel();
+}
+bool Haptics::Enabled() { return enabled_; }
+
 void Haptics::Vibrate(int64_t milliseconds, int amplitude) {
+  if (!enabled_) return;
   if (milliseconds <= 0) {
     eng::Log::Warning("haptics: vibration of {} ms ignored", milliseconds);
     return;
@@ -32,6 +40,7 @@ void Haptics::Vibrate(int64_t milliseconds, int amplitude) {
 }
 
 void Haptics::Waveform(std::span<const int64_t> timings, std::span<const int> amplitudes, int repeat) {
+  if (!enabled_) return;
   if (timings.size() != amplitudes.size() || timings.empty()) {
     eng::Log::Warning("haptics: waveform of {} durations and {} amplitudes ignored", timings.size(), amplitudes.size());
     return;

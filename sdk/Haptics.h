@@ -27,6 +27,10 @@ class Haptics {
   static void Waveform(std::span<const int64_t> timings, std::span<const int> amplitudes, int repeat = -1);
   static void Cancel();
 
+  // The player's vibration switch: while off, every request is dropped.
+  static void SetEnabled(bool on);
+  static bool Enabled();
+
   // Null restores the default rumble backend.
   static void SetBackend(HapticsBackend* backend);
   static HapticsBackend& Backend();

@@ -3,6 +3,7 @@
 
 #include "content/Build.h"
 #include "content/Tuning.h"
+#include "content/scenes/DesktopPanels.h"
 #include "content/scenes/Scenes.h"
 #include "content/templates/Templates.h"
 #include "engine/audio/AudioClip.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/BackAction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -261,6 +263,13 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) 
   });
   endPanel->gameObject()->SetActive(false);
 
+  BuildDesktopPanels(&canvasGo->transform());
+  // Back closes the help picture like its OK button (added after the panels' so it comes first).
+  eng::Handle<eng::Button> okHandle(okButton);
+  help->gameObject()->AddComponent<eng::BackAction>()->onBack.AddListener([okHandle] {
+    if (eng::Button* b = okHandle.Get()) b->Click();
+  });
+
   // The run's reward counters.
   auto* reward = canvasGo->AddComponent<Reward>();
   reward->m_coinCount = coins.count;
@@ -361,6 +370,7 @@ void BuildSciFiCity() {
   src->SetClip(eng::Resources::Load<eng::AudioClip>("Music/" + PlayerPrefsController::Instance()->CurrentDance()));
   src->SetLoop(true);
   src->SetVolume(0.35f);
+  src->group = eng::AudioGroup::Music;
 }
 
 }  // namespace content

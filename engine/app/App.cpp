@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/app/FocusPause.h"
+#include "engine/app/GameWindow.h"
+#include "engine/app/Settings.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -111,6 +114,7 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   Log::OpenFile(s.dataDir + "/leapling.log");
   Log::Info("Leapling starting; data folder {}", s.dataDir);
   KeyValueStore store(s.dataDir + "/save.db");
+  Settings::Load(Settings::PathFor(o.dataDir));
   Prefs::Use(&store);
 
   Random::Seed(o.seed ? *o.seed : (o.headless ? 0 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
@@ -127,15 +131,20 @@ int App::Run(int argc, char** argv, AppConfig& config) {
 #endif
 #ifdef LEAPLING_HAS_AUDIO
   Audio::Init(!o.headless && !o.mute);
+  Settings::ConnectAudio();
 #endif
   bool drawing = false;
 #ifdef LEAPLING_HAS_RENDER
   Display display;
   if (!o.headless) {
-    if (!display.Open(o.width, o.height, config.title, true)) {
+    if (!display.Open(o.width, o.height, config.title, false)) {
       std::fprintf(stderr, "%s: could not open a window with OpenGL ES 3 or GL 3.3 (see the log); try --headless\n", argv[0]);
       return 1;
     }
+    GameWindow::Place(display.window(), o.sizeGiven);
+    SDL_ShowWindow(display.window());
+    display.DrawableSize();
+    Input::OpenGamepads();
     Renderer::Install();
     drawing = true;
   }
@@ -175,13 +184,18 @@ int App::Run(int argc, char** argv, AppConfig& config) {
         if (e.type == SDL_QUIT) s.quit = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) display.DrawableSize();
         Input::HandleSdlEvent(e);
+        FocusPause::HandleEvent(e);
+        GameWindow::HandleEvent(e, display.window());
       }
+      // A minimised window is not redrawn, so vsync no longer paces the loop.
+      if (FocusPause::Minimised()) SDL_WaitEventTimeout(nullptr, 100);
 #endif
       auto now = std::chrono::steady_clock::now();
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
       if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) must not fast-forward the game
       if (o.fixedDtGiven) dt = o.fixedDt;
+      dt = FocusPause::FrameTime(dt);
     }
     World::Get().RunFrame(dt);
     ++frame;
@@ -212,7 +226,12 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   Audio::Shutdown();
 #endif
 #ifdef LEAPLING_HAS_RENDER
-  if (drawing) display.Close();
+  if (drawing) {
+    GameWindow::Remember(display.window(), o.sizeGiven);
+    FocusPause::Reset();
+    Input::CloseGamepads();
+    display.Close();
+  }
 #endif
   Prefs::Use(nullptr);
   Log::Info("Leapling stopped after {} frames", frame);

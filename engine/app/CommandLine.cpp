@@ -78,6 +78,7 @@ bool CommandLine::Parse(int argc, char** argv, AppOptions& o, std::string& error
         return error = "--size needs WIDTHxHEIGHT, not '" + v + "'", false;
       o.width = int(w);
       o.height = int(h);
+      o.sizeGiven = true;
     } else {
       bool found = false;
       for (const Extra& e : extras_) {
@@ -105,7 +106,7 @@ std::string CommandLine::Usage(const std::string& program) const {
       "  --seed N             seed the random generator so the run repeats\n"
       "  --fixed-dt S         frame time in seconds: headless runs always use one (default 0.016667), a window when given\n"
       "  --print-prefs        print every saved key as one JSON object, the last line of output\n"
-      "  --input-script FILE  replay pointer actions from FILE (wait S, press X Y, release, hold X Y S, click PATH)\n"
+      "  --input-script FILE  replay input from FILE (wait S, press X Y, release, hold X Y S, click PATH, key NAME S, pad NAME S)\n"
       "  --screenshot FILE    write the last frame as a PNG\n"
       "  --dump-scene FILE    write the active scene as JSON at exit\n"
       "  --size WxH           window size in pixels (default 540x960)\n"

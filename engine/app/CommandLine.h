@@ -20,6 +20,7 @@ struct AppOptions {
   std::string screenshot;
   std::string dumpScene;
   int width = 540, height = 960;
+  bool sizeGiven = false;     // --size: exactly this window size, not fitted to the screen nor remembered
   bool mute = false;
 };
 

@@ -16,11 +16,15 @@ namespace {
 struct Channel {
   uint64_t token = 0;  // 0: owned by no sound
   float gain = 1;
+  AudioGroup group = AudioGroup::Effects;
+  bool heldByPause = false;  // paused by SetDevicePaused, resumed by it
 };
 
 struct State {
   bool open = false;
   bool muted = false;
+  bool groupMuted[2] = {false, false};
+  bool devicePaused = false;
   float master = 1;
   uint64_t nextToken = 1;
   bool warnedFull = false;
@@ -31,9 +35,9 @@ State& S() {
   return s;
 }
 
-int MixVolume(float gain) {
+int MixVolume(float gain, AudioGroup group) {
   const State& s = S();
-  if (s.muted) return 0;
+  if (s.muted || s.groupMuted[int(group)]) return 0;
   float v = std::clamp(gain, 0.0f, 1.0f) * s.master;
   return int(std::lround(v * MIX_MAX_VOLUME));
 }
@@ -41,7 +45,7 @@ int MixVolume(float gain) {
 void ApplyAllVolumes() {
   State& s = S();
   if (!s.open) return;
-  for (int ch = 0; ch < Audio::kMixChannels; ++ch) Mix_Volume(ch, MixVolume(s.channels[size_t(ch)].gain));
+  for (int ch = 0; ch < Audio::kMixChannels; ++ch) Mix_Volume(ch, MixVolume(s.channels[size_t(ch)].gain, s.channels[size_t(ch)].group));
 }
 
 int FreeChannel() {
@@ -96,6 +100,30 @@ void Audio::SetMuted(bool muted) {
 }
 bool Audio::IsMuted() { return S().muted; }
 
+void Audio::SetGroupMuted(AudioGroup group, bool muted) {
+  S().groupMuted[int(group)] = muted;
+  ApplyAllVolumes();
+}
+bool Audio::IsGroupMuted(AudioGroup group) { return S().groupMuted[int(group)]; }
+
+void Audio::SetDevicePaused(bool paused) {
+  State& s = S();
+  if (s.devicePaused == paused) return;
+  s.devicePaused = paused;
+  if (!s.open) return;
+  for (int ch = 0; ch < kMixChannels; ++ch) {
+    Channel& c = s.channels[size_t(ch)];
+    if (paused && c.token && Mix_Playing(ch) && !Mix_Paused(ch)) {
+      Mix_Pause(ch);
+      c.heldByPause = true;
+    } else if (!paused && c.heldByPause) {
+      if (c.token) Mix_Resume(ch);
+      c.heldByPause = false;
+    }
+  }
+}
+bool Audio::DevicePaused() { return S().devicePaused; }
+
 void Audio::SetMasterVolume(float volume) {
   S().master = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
   ApplyAllVolumes();
@@ -107,7 +135,7 @@ bool Audio::Owns(Voice v) {
   return s.open && v.channel >= 0 && v.channel < kMixChannels && v.token != 0 && s.channels[size_t(v.channel)].token == v.token;
 }
 
-Audio::Voice Audio::Start(const AudioClip& clip, bool loop, float gain, Voice reuse) {
+Audio::Voice Audio::Start(const AudioClip& clip, bool loop, float gain, Voice reuse, AudioGroup group) {
   State& s = S();
   if (!s.open) return {};
   Mix_Chunk* chunk = clip.Chunk();
@@ -120,11 +148,15 @@ Audio::Voice Audio::Start(const AudioClip& clip, bool loop, float gain, Voice re
   }
   Channel& c = s.channels[size_t(ch)];
   c.gain = gain;
-  Mix_Volume(ch, MixVolume(gain));
+  c.group = group;
+  c.heldByPause = false;
+  Mix_Volume(ch, MixVolume(gain, group));
   if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
     c.token = 0;
     return {};
   }
+  // Nothing new sounds while the game is in the background.
+  if (s.devicePaused) Mix_Pause(ch), c.heldByPause = true;
   c.token = s.nextToken++;
   return {ch, c.token};
 }
@@ -136,17 +168,24 @@ void Audio::Stop(Voice v) {
 }
 
 void Audio::Pause(Voice v) {
-  if (Owns(v)) Mix_Pause(v.channel);
+  if (!Owns(v)) return;
+  Mix_Pause(v.channel);
+  S().channels[size_t(v.channel)].heldByPause = false;  // its own pause: stays when the game comes back
 }
 
 void Audio::Resume(Voice v) {
-  if (Owns(v)) Mix_Resume(v.channel);
+  if (!Owns(v)) return;
+  if (S().devicePaused)
+    S().channels[size_t(v.channel)].heldByPause = true;  // resumes with the game
+  else
+    Mix_Resume(v.channel);
 }
 
 void Audio::SetGain(Voice v, float gain) {
   if (!Owns(v)) return;
-  S().channels[size_t(v.channel)].gain = gain;
-  Mix_Volume(v.channel, MixVolume(gain));
+  Channel& c = S().channels[size_t(v.channel)];
+  c.gain = gain;
+  Mix_Volume(v.channel, MixVolume(gain, c.group));
 }
 
 int Audio::ChannelsSounding() {

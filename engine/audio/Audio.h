@@ -13,6 +13,9 @@ namespace eng {
 
 class AudioClip;
 
+// Which of the player's two switches a sound obeys: sound effects or music.
+enum class AudioGroup { Effects, Music };
+
 // A sound started on a mixer channel. The token tells whether the channel still belongs to that
 // sound: once another sound takes the channel, operations through an old voice do nothing.
 struct AudioVoice {
@@ -38,6 +41,13 @@ class Audio {
   // Mute everything (sources keep their own state and their game-time clock).
   static void SetMuted(bool muted);
   static bool IsMuted();
+  // The player's switches: a muted group keeps playing silently, like a muted source.
+  static void SetGroupMuted(AudioGroup group, bool muted);
+  static bool IsGroupMuted(AudioGroup group);
+  // Holds every sounding channel (the window went to the background) and lets exactly those go on again;
+  // sounds a source paused itself stay paused.
+  static void SetDevicePaused(bool paused);
+  static bool DevicePaused();
   // 0..1, multiplies every source's volume.
   static void SetMasterVolume(float volume);
   static float MasterVolume();
@@ -45,7 +55,8 @@ class Audio {
   using Voice = AudioVoice;
   // Starts a clip (looping or once) at a gain of 0..1 (before master volume and mute). Restarts on
   // `reuse`'s channel while it still owns it. Answers an empty voice when silent or out of channels.
-  static Voice Start(const AudioClip& clip, bool loop, float gain, Voice reuse = {});
+  static Voice Start(const AudioClip& clip, bool loop, float gain, Voice reuse = {},
+                     AudioGroup group = AudioGroup::Effects);
   static void Stop(Voice v);
   static void Pause(Voice v);
   static void Resume(Voice v);

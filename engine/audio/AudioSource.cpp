@@ -45,7 +45,7 @@ void AudioSource::Play() {
   playLoop_ = loop_;
   startTime_ = Time::time();
   pausedElapsed_ = 0;
-  voice_ = Audio::Start(*clip_, loop_, Gain(), voice_);
+  voice_ = Audio::Start(*clip_, loop_, Gain(), voice_, group);
 }
 
 void AudioSource::Stop() {
@@ -87,7 +87,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     if (s.endTime < slot->endTime) slot = &s;
   }
   Audio::Voice reuse = slot->voice;
-  slot->voice = Audio::Start(*clip, false, Gain() * scale, reuse);
+  slot->voice = Audio::Start(*clip, false, Gain() * scale, reuse, group);
   if (!Audio::Owns(slot->voice)) Audio::Stop(reuse);
   slot->endTime = now + clip->length();
   slot->scale = scale;

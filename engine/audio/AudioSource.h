@@ -20,6 +20,8 @@ class AudioSource : public Component {
 
   // Plays the clip when the source is enabled.
   bool playOnAwake = true;
+  // The player's switch it obeys (sound effects or music); takes effect at the next Play.
+  AudioGroup group = AudioGroup::Effects;
 
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }
   // Giving a different clip stops what is playing; giving the same clip again changes nothing.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -10,13 +11,17 @@
 
 namespace eng {
 
+// Gamepad.cpp: opening and closing hot-plugged controllers.
+void GamepadAdded(int deviceIndex);
+void GamepadRemoved(int instanceId);
+
 namespace {
 constexpr int kButtons = 3;      // left, right, middle
 constexpr int kMaxTouches = 10;  // more fingers than this are ignored
 constexpr size_t kMaxQueued = 4096;
 
 struct Event {
-  enum Kind { Down, Up, Motion, FingerDown, FingerUp, FingerMotion, CancelAll } kind;
+  enum Kind { Down, Up, Motion, FingerDown, FingerUp, FingerMotion, CancelAll, KeyDown, KeyUp, PadDown, PadUp, PadsGone } kind;
   int button = 0;
   int64_t finger = 0;
   Vector2 pos{0, 0};
@@ -40,6 +45,13 @@ struct State {
   int fingerCount = 0;
   int64_t primaryFinger = -1;  // the finger that acts as button 0, or -1
   bool primaryIsFinger = false;
+  Button keys[int(Key::Count)];
+  Button pads[int(PadButton::Count)];
+  // The action key that acts as button 0 (ActionId), or -1. It stays set through the release frame, so
+  // the release happens where the press did.
+  int pointerAction = -1;
+  bool actionsPressPointer = true;
+  std::optional<Vector2> actionPoint;
   int hook = 0;
   bool warnedFull = false;
   State() { queue.reserve(256); }
@@ -80,6 +92,22 @@ bool FingerEndedThisFrame(int64_t sdlId) {
   return false;
 }
 
+constexpr int kPadActionBase = 100;
+// The action keys: the keys and pad buttons that are the finger. -1 for any other.
+int ActionId(const Event& e) {
+  if (e.kind == Event::KeyDown || e.kind == Event::KeyUp)
+    return Key(e.button) == Key::Space || Key(e.button) == Key::Return ? e.button : -1;
+  if (e.kind == Event::PadDown || e.kind == Event::PadUp)
+    return PadButton(e.button) == PadButton::South ? kPadActionBase + e.button : -1;
+  return -1;
+}
+
+Button& KeyOrPad(const Event& e) {
+  State& s = S();
+  bool key = e.kind == Event::KeyDown || e.kind == Event::KeyUp;
+  return key ? s.keys[e.button] : s.pads[e.button];
+}
+
 int FreeFingerId() {
   State& s = S();
   for (int id = 0;; ++id) {
@@ -109,7 +137,7 @@ bool Apply(const Event& e) {
       if (b.Changed()) return false;
       if (e.button == 0) s.mouse = e.pos;
       if (!b.held) return true;
-      if (e.button == 0 && s.primaryIsFinger) return true;  // button 0 belongs to a finger now
+      if (e.button == 0 && (s.primaryIsFinger || s.pointerAction >= 0)) return true;  // button 0 is a finger's or a key's
       b.held = false;
       b.up = true;
       return true;
@@ -163,12 +191,62 @@ bool Apply(const Event& e) {
       }
       return true;
     }
+    case Event::KeyDown:
+    case Event::PadDown: {
+      Button& b = KeyOrPad(e);
+      if (b.Changed()) return false;
+      if (b.held) return true;
+      Button& b0 = s.buttons[0];
+      const int action = ActionId(e);
+      const bool takesPointer = action >= 0 && s.actionsPressPointer && !b0.held;
+      if (takesPointer && b0.Changed()) return false;
+      b.held = b.down = true;
+      if (takesPointer) {
+        b0.held = b0.down = true;
+        s.primaryIsFinger = false;
+        s.pointerAction = action;
+      }
+      return true;
+    }
+    case Event::KeyUp:
+    case Event::PadUp: {
+      Button& b = KeyOrPad(e);
+      if (b.Changed()) return false;
+      if (!b.held) return true;
+      Button& b0 = s.buttons[0];
+      const bool ownsPointer = b0.held && s.pointerAction >= 0 && s.pointerAction == ActionId(e);
+      if (ownsPointer && b0.Changed()) return false;
+      b.held = false;
+      b.up = true;
+      if (ownsPointer) b0.held = false, b0.up = true;
+      return true;
+    }
+    case Event::PadsGone: {
+      // A pad unplugged while held: its buttons let go.
+      for (Button& b : s.pads)
+        if (b.Changed()) return false;
+      Button& b0 = s.buttons[0];
+      const bool padOwns = b0.held && s.pointerAction >= kPadActionBase;
+      if (padOwns && b0.Changed()) return false;
+      for (Button& b : s.pads)
+        if (b.held) b.held = false, b.up = true;
+      if (padOwns) b0.held = false, b0.up = true;
+      return true;
+    }
     case Event::CancelAll: {
       for (int i = 0; i < kButtons; ++i)
         if (s.buttons[i].Changed()) return false;
+      for (const Button& b : s.keys)
+        if (b.Changed()) return false;
+      for (const Button& b : s.pads)
+        if (b.Changed()) return false;
       for (int i = 0; i < s.fingerCount; ++i)
         if (s.fingers[i].touch.phase == TouchPhase::Began) return false;
       for (Button& b : s.buttons)
+        if (b.held) b.held = false, b.up = true;
+      for (Button& b : s.keys)
+        if (b.held) b.held = false, b.up = true;
+      for (Button& b : s.pads)
         if (b.held) b.held = false, b.up = true;
       for (int i = 0; i < s.fingerCount; ++i)
         if (s.fingers[i].touch.phase != TouchPhase::Ended) s.fingers[i].touch.phase = TouchPhase::Canceled;
@@ -194,6 +272,41 @@ Vector2 FromWindow(int x, int y, uint32_t windowId) {
 
 // Touch coordinates are fractions of the window, top-left origin.
 Vector2 FromTouch(float x, float y) { return {x * float(Screen::width()), (1.0f - y) * float(Screen::height())}; }
+
+std::optional<Key> KeyOf(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Return;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return Key::Shift;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<PadButton> PadOf(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return std::nullopt;
+  }
+}
 
 int ButtonIndex(uint8_t sdlButton) {
   switch (sdlButton) {
@@ -223,6 +336,7 @@ Touch Input::GetTouch(int index) {
 
 Vector2 Input::FirstTouchPosition() {
   State& s = S();
+  if (s.pointerAction >= 0) return actionPoint();
   return s.fingerCount > 0 ? s.fingers[0].touch.position : s.mouse;
 }
 
@@ -251,6 +365,24 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       Push(Event{k, 0, int64_t(e.tfinger.fingerId), FromTouch(e.tfinger.x, e.tfinger.y)});
       return;
     }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return;
+      if (std::optional<Key> k = KeyOf(e.key.keysym.scancode))
+        Push(Event{e.type == SDL_KEYDOWN ? Event::KeyDown : Event::KeyUp, int(*k)});
+      return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (std::optional<PadButton> b = PadOf(e.cbutton.button))
+        Push(Event{e.type == SDL_CONTROLLERBUTTONDOWN ? Event::PadDown : Event::PadUp, int(*b)});
+      return;
+    }
+    case SDL_CONTROLLERDEVICEADDED: GamepadAdded(e.cdevice.which); return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      GamepadRemoved(e.cdevice.which);
+      Push(Event{Event::PadsGone});
+      return;
     case SDL_WINDOWEVENT:
       // The release of a press held while the window lost focus never arrives; let go of it.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Push(Event{Event::CancelAll});
@@ -268,9 +400,38 @@ void Input::InjectMove(Vector2 position) { Push(Event{Event::Motion, 0, 0, posit
 
 void Input::InjectRelease() { Push(Event{Event::Up, 0, 0, S().queue.empty() ? S().mouse : S().queue.back().pos}); }
 
+void Input::InjectKey(Key k, bool down) {
+  if (k == Key::Count) return;
+  Push(Event{down ? Event::KeyDown : Event::KeyUp, int(k)});
+}
+
+void Input::InjectPadButton(PadButton b, bool down) {
+  if (b == PadButton::Count) return;
+  Push(Event{down ? Event::PadDown : Event::PadUp, int(b)});
+}
+
+bool Input::GetKey(Key k) { return k < Key::Count && S().keys[int(k)].held; }
+bool Input::GetKeyDown(Key k) { return k < Key::Count && S().keys[int(k)].down; }
+bool Input::GetKeyUp(Key k) { return k < Key::Count && S().keys[int(k)].up; }
+bool Input::GetPadButton(PadButton b) { return b < PadButton::Count && S().pads[int(b)].held; }
+bool Input::GetPadButtonDown(PadButton b) { return b < PadButton::Count && S().pads[int(b)].down; }
+bool Input::GetPadButtonUp(PadButton b) { return b < PadButton::Count && S().pads[int(b)].up; }
+
+Vector2 Input::actionPoint() {
+  const State& s = S();
+  return s.actionPoint ? *s.actionPoint : Vector2(float(Screen::width()) / 2, float(Screen::height()) / 2);
+}
+void Input::SetActionPoint(std::optional<Vector2> point) { S().actionPoint = point; }
+void Input::SetActionKeysPressPointer(bool on) { S().actionsPressPointer = on; }
+bool Input::actionKeysPressPointer() { return S().actionsPressPointer; }
+bool Input::primaryIsActionKey() { return S().pointerAction >= 0; }
+
 void Input::Sample() {
   State& s = S();
   for (Button& b : s.buttons) b.down = b.up = false;
+  for (Button& b : s.keys) b.down = b.up = false;
+  for (Button& b : s.pads) b.down = b.up = false;
+  if (!s.buttons[0].held) s.pointerAction = -1;
   // Touches that ended last frame are gone; the others stand still until an event moves them.
   int kept = 0;
   for (int i = 0; i < s.fingerCount; ++i) {
@@ -291,6 +452,11 @@ void Input::Reset() {
   State& s = S();
   s.queue.clear();
   for (Button& b : s.buttons) b = Button{};
+  for (Button& b : s.keys) b = Button{};
+  for (Button& b : s.pads) b = Button{};
+  s.pointerAction = -1;
+  s.actionsPressPointer = true;
+  s.actionPoint.reset();
   s.mouse = {0, 0};
   s.fingerCount = 0;
   s.primaryFinger = -1;

@@ -100,6 +100,22 @@ void Step() {
           ++s.next;
         }
         break;
+      case ScriptedInput::Action::Key:
+      case ScriptedInput::Action::Pad: {
+        const bool key = a.kind == ScriptedInput::Action::Key;
+        if (key)
+          Input::InjectKey(eng::Key(a.button), !s.holding);
+        else
+          Input::InjectPadButton(PadButton(a.button), !s.holding);
+        if (!s.holding) {
+          s.holding = true;
+          s.at += a.seconds;
+        } else {
+          s.holding = false;
+          ++s.next;
+        }
+        break;
+      }
       case ScriptedInput::Action::Click: {
         std::optional<Vector2> p;
         if (s.locator) {
@@ -155,6 +171,20 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<Action>& out, std
           a.seconds < 0)
         return bad("expected 'hold X Y SECONDS'");
       a.kind = Action::Hold;
+    } else if (cmd == "key" || cmd == "pad") {
+      const bool key = cmd == "key";
+      bool named = false;
+      if (w.size() == 3) {
+        if (key) {
+          if (auto k = KeyFromName(w[1])) a.button = int(*k), named = true;
+        } else if (auto b = PadButtonFromName(w[1])) {
+          a.button = int(*b), named = true;
+        }
+      }
+      if (!named || !Number(w[2], a.seconds) || a.seconds < 0)
+        return bad(key ? "expected 'key NAME SECONDS' (space, enter, escape, tab, up, down, left, right, f11, shift)"
+                       : "expected 'pad NAME SECONDS' (a, b, x, y, back, start, up, down, left, right)");
+      a.kind = key ? Action::Key : Action::Pad;
     } else if (cmd == "click") {
       // The path is the rest of the line: element names may hold spaces.
       std::string_view path = Trim(line.substr(cmd.size()));
@@ -162,7 +192,7 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<Action>& out, std
       a.kind = Action::Click;
       a.path = std::string(path);
     } else {
-      error = fmt::format("{}: unknown action '{}' (expected wait, press, release, hold or click)", lineNo, cmd);
+      error = fmt::format("{}: unknown action '{}' (expected wait, press, release, hold, click, key or pad)", lineNo, cmd);
       out.clear();
       return false;
     }

@@ -2,6 +2,7 @@
 // A timeline of pointer actions replayed on game time, one action a line:
 //   wait SECONDS        hold X Y SECONDS        press X Y        release
 //   click PATH          (presses and releases at the centre of a UI element, PATH from the canvas)
+//   key NAME SECONDS    pad NAME SECONDS   (holds a key or a gamepad button, then lets go; names as in Keys.h)
 //   # comment           (blank lines are ignored too)
 // X and Y are window pixels from the top-left corner, as in screenshots; they are turned into the
 // engine's lower-left origin when replayed.
@@ -17,11 +18,12 @@ namespace eng {
 class ScriptedInput {
  public:
   struct Action {
-    enum Kind { Wait, Press, Release, Hold, Click } kind;
+    enum Kind { Wait, Press, Release, Hold, Click, Key, Pad } kind;
     Vector2 point{0, 0};  // top-left pixel coordinates
     float seconds = 0;
     std::string path;  // for Click
     int line = 0;
+    int button = 0;    // for Key and Pad: the Key or PadButton
   };
 
   // Parses a script; on a malformed line returns false and sets error to "LINE: what is wrong".

@@ -35,6 +35,8 @@ void EventSystem::OnDisable() {
   auto& s = Systems();
   std::erase_if(s, [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; });
   ResetPointer();
+  SetSelected(nullptr);
+  Input::SetActionKeysPressPointer(true);
 }
 
 void EventSystem::ResetPointer() {
@@ -71,6 +73,7 @@ void EventSystem::UpdateHover(GameObject* target) {
 
 void EventSystem::Update() {
   if (current() != this) return;
+  UpdateKeyboard();
   Vector2 pos = Input::FirstTouchPosition();
   data_.delta = havePos_ ? pos - lastPos_ : Vector2(0, 0);
   data_.position = pos;
@@ -86,6 +89,7 @@ void EventSystem::Update() {
   UpdateHover(hit);
 
   if (down) {
+    if (!Input::primaryIsActionKey()) SetSelected(nullptr);  // the mouse or a finger took over
     data_.pressPosition = pos;
     GameObject* clickTarget = FindHandler<IPointerClickHandler>(hit);
     GameObject* pressTarget = FindHandler<IPointerDownHandler>(hit);

@@ -11,6 +11,12 @@
 //   up, click    at release: click when the object under the pointer handles clicks and is the pressed
 //                object.
 // current() is the most recently enabled EventSystem, or null when none is.
+//
+// Keyboard and gamepad: Tab (Shift+Tab back) and the arrow keys or the pad's d-pad move the keyboard focus
+// between the selectables that can be pressed now (interactable, and on top at their centre, so the
+// buttons of the panel in front); Enter, space or the pad's South button press the focused one; Escape or
+// the pad's East or Back button runs the current BackAction. A press of the mouse or a finger clears the
+// focus. While something has the focus, the action keys press it instead of acting as the finger.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
+#include "engine/ui/Selectable.h"
 
 namespace eng {
 
@@ -32,6 +39,9 @@ class EventSystem : public Component {
   // The topmost element under the pointer at the last Update (null when none).
   GameObject* hoveredObject() const { return enter_.Get(); }
   GameObject* pressedObject() const { return press_.Get(); }
+  // The selectable with keyboard focus, or null.
+  Selectable* selected() const { return selected_.Get(); }
+  void SetSelected(Selectable* s);
   bool dragging() const { return dragging_; }
 
   void OnEnable() override;
@@ -46,6 +56,14 @@ class EventSystem : public Component {
  private:
   void UpdateHover(GameObject* target);
   void ResetPointer();
+  void UpdateKeyboard();
+  bool Reachable(Selectable* s);
+  Selectable* Neighbour(Selectable* from, Vector2 direction);
+  Selectable* Next(Selectable* from, int step);
+  void PlaceFocusRing();
+  Handle<Selectable> selected_;
+  Handle<GameObject> ring_;
+  std::vector<Selectable*> candidates_;
 
   float dragThreshold_ = 10;
   PointerEventData data_;

@@ -28,9 +28,39 @@ void Selectable::SetColors(const Colors& c) {
   RefreshLook();
 }
 
+namespace {
+// Reserved, so a panel that opens mid-run does not allocate.
+std::vector<Handle<Selectable>>& Registry() {
+  static std::vector<Handle<Selectable>> all = [] {
+    std::vector<Handle<Selectable>> v;
+    v.reserve(128);
+    return v;
+  }();
+  return all;
+}
+}  // namespace
+
+const std::vector<Handle<Selectable>>& Selectable::All() {
+  std::erase_if(Registry(), [](const Handle<Selectable>& h) { return !h.Get(); });
+  return Registry();
+}
+
+void Selectable::SetSelected(bool on) {
+  if (selected_ == on) return;
+  selected_ = on;
+  if (on) {
+    unselectedScale_ = transform().localScale();
+    transform().SetLocalScale(unselectedScale_ * kSelectedScale);
+  } else {
+    transform().SetLocalScale(unselectedScale_);
+  }
+  RefreshLook();
+}
+
 Selectable::State Selectable::currentState() const {
   if (!IsInteractable()) return State::Disabled;
   if (pointerDown_) return State::Pressed;
+  if (selected_) return State::Selected;
   if (pointerInside_) return State::Highlighted;
   return State::Normal;
 }
@@ -48,6 +78,7 @@ void Selectable::RefreshLook() {
   switch (s) {
     case State::Normal: g->SetTint(colors_.normal); break;
     case State::Highlighted: g->SetTint(colors_.highlighted); break;
+    case State::Selected: g->SetTint(colors_.selected); break;
     case State::Pressed: g->SetTint(colors_.pressed); break;
     case State::Disabled: g->SetTint(colors_.disabled); break;
   }
@@ -55,10 +86,15 @@ void Selectable::RefreshLook() {
 
 void Selectable::Awake() { RefreshLook(); }
 void Selectable::OnEnable() {
+  auto& all = Registry();
+  std::erase_if(all, [this](const Handle<Selectable>& h) { return !h.Get() || h.Get() == this; });
+  all.push_back(this);
   shownValid_ = false;
   RefreshLook();
 }
 void Selectable::OnDisable() {
+  std::erase_if(Registry(), [this](const Handle<Selectable>& h) { return !h.Get() || h.Get() == this; });
+  SetSelected(false);
   pointerInside_ = pointerDown_ = false;
   shownValid_ = false;
   if (Graphic* g = target_.Get()) g->SetTint(colors_.normal);

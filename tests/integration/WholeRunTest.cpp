@@ -272,3 +272,24 @@ TEST_F(WholeRun, CorruptSaveIsKeptAsideAndTheGameStartsAfresh) {
 }
 
 }  // namespace
+
+// The space bar, the Enter key, a gamepad's South button and the mouse are the same finger: the same hold
+// makes the same jump, wherever the mouse rests.
+TEST_F(WholeRun, KeyPadAndMouseHoldsMakeTheSameJump) {
+  auto playerAfter = [&](const std::string& press) {
+    const fs::path dir = Folder("press-" + std::to_string(runs_));
+    const fs::path script = root_ / ("script-" + std::to_string(runs_) + ".txt");
+    const fs::path dump = root_ / ("dump-" + std::to_string(runs_) + ".json");
+    std::ofstream(script) << "wait 1\n" << press << "\n";
+    Play(dir, {"--input-script", script.string(), "--dump-scene", dump.string()});
+    json scene = json::parse(ReadFile(dump), nullptr, false);
+    for (const json& o : scene.value("objects", json::array()))
+      if (o.value("path", "") == "Player") return o["position"];
+    ADD_FAILURE() << "no Player in the dump of: " << press;
+    return json();
+  };
+  const json still = playerAfter("wait 0.7");
+  const json byMouse = playerAfter("hold 270 600 0.7");
+  EXPECT_NE(byMouse, still) << "the hold made no jump";
+  for (const char* press : {"key space 0.7", "key enter 0.7", "pad a 0.7"}) EXPECT_EQ(playerAfter(press), byMouse) << press;
+}

@@ -242,6 +242,35 @@ TEST_P(AudioSourceTest, MuteSilencesTheDeviceButNotTheClock) {
   EXPECT_TRUE(src->isPlaying());
 }
 
+// The player's switches mute one group only; the background pause holds what sounds and gives back
+// exactly that, leaving a source's own pause alone.
+TEST_P(AudioSourceTest, GroupSwitchesAndBackgroundPause) {
+  AudioSource* music = Source(Tone(1.0f, "music"), true);
+  music->group = AudioGroup::Music;
+  AudioSource* fx = Source(Tone(1.0f, "fx"), true);
+  AudioSource* held = Source(Tone(1.0f, "held"), true);
+  music->Play();
+  fx->Play();
+  held->Play();
+  held->Pause();
+  Audio::SetGroupMuted(AudioGroup::Music, true);
+  if (GetParam()) {
+    int silent = 0;
+    for (int ch = 0; ch < Audio::kMixChannels; ++ch)
+      if (Mix_Playing(ch) && Mix_Volume(ch, -1) == 0) ++silent;
+    EXPECT_EQ(silent, 1) << "only the music";
+    EXPECT_EQ(Audio::ChannelsSounding(), 2);
+  }
+  Audio::SetDevicePaused(true);
+  AudioSource* late = Source(Tone(1.0f, "late"), true);
+  late->Play();  // started while in the background: held too
+  if (GetParam()) EXPECT_EQ(Audio::ChannelsSounding(), 0);
+  Audio::SetDevicePaused(false);
+  if (GetParam()) EXPECT_EQ(Audio::ChannelsSounding(), 3) << "music, effect and the late one; not the paused one";
+  EXPECT_TRUE(held->isPaused());
+  Audio::SetGroupMuted(AudioGroup::Music, false);
+}
+
 TEST(Audio, DeviceThatCannotOpenRunsSilentWithOneLogLine) {
   const char* old = std::getenv("SDL_AUDIODRIVER");
   std::string saved = old ? old : "";

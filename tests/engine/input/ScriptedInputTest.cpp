@@ -28,7 +28,7 @@ TEST(ScriptParse, ErrorsNameTheLineAndWhatIsWrong) {
       {"hold 1 2 3 4", "1: expected 'hold X Y SECONDS'"},
       {"release now", "1: expected 'release'"},
       {"wait 1\r\nclick  ", "2: expected 'click PATH'"},
-      {"wait 1\n  jump 3", "2: unknown action 'jump' (expected wait, press, release, hold or click)"},
+      {"wait 1\n  jump 3", "2: unknown action 'jump' (expected wait, press, release, hold, click, key or pad)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
