@@ -254,6 +254,8 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) 
   auto* prompt = canvasGo->AddComponent<RunEndPrompt>();
   prompt->panel = endPanel->gameObject();
   prompt->title = endTitle;
+  prompt->failText = "Oops! Tap to try again";
+  prompt->winText = "Level complete! Tap to play again";
   auto* restart = endPanel->gameObject()->AddComponent<eng::Button>();
   eng::Handle<RunEndPrompt> promptHandle(prompt);
   restart->onClick.AddListener([promptHandle] {
