@@ -26,7 +26,7 @@
 #include "game/core/PlayerPrefsController.h"
 #include "game/core/TagPath.h"
 #include "game/gameplay/CameraController.h"
-#include "game/gameplay/CreatePlayer.h"
+#include "game/progression/CreatePlayer.h"
 #include "game/gameplay/FollowPlayerInTestCamera.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameManager.h"
