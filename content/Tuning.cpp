@@ -66,7 +66,7 @@ constexpr Spec kSpecs[] = {
     Number("player._g", 10.0, 0, 25),           // newtons of extra downward pull in flight
     Number("player._upForce", 1.0, 0.6, 3),
     Number("player.mass", 1.0, 0.4, 10),  // kg; the extra pull acts on it
-    Number("player.radius", 0.32, 0.1, 0.8),
+    Number("player.radius", 0.32, 0.25, 0.8),  // at 0.1, 2 of 10 first runs hung on a landing
     Number("player.height", 1.3, 0.5, 3),
     Number("player.friction", 2.0, 0.5, 10),  // less lets landings slide off the edge
     // Platforms drop in from this height above their place.
