@@ -2,6 +2,7 @@
 
 #include "content/scenes/Scenes.h"
 #include "content/templates/Templates.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -16,7 +17,13 @@ eng::SceneManager::Builder Scene(void (*build)()) {
 }
 }  // namespace
 
+void RegisterLayers() {
+  eng::layers::SetName(kPlayerLayer, "Player");
+  eng::layers::SetName(kGroundLayer, "Ground");
+}
+
 void RegisterAll() {
+  RegisterLayers();
   RegisterAudio();
   RegisterGroundTemplates();
   RegisterRewardTemplates();

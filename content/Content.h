@@ -5,6 +5,11 @@ namespace content {
 // Registers every scene, template and resource; call once at start-up, before the first scene load.
 void RegisterAll();
 
+// Names the game's layers ("Player", "Ground"); RegisterAll does it too.
+void RegisterLayers();
+inline constexpr int kPlayerLayer = 6;
+inline constexpr int kGroundLayer = 7;
+
 // Build positions of the scenes.
 inline constexpr int kStartBlackIndex = 0;
 inline constexpr int kSciFiCityIndex = 1;

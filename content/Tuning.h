@@ -1,7 +1,10 @@
 #pragma once
-// The run's tuning values, read from content/data/tuning.json. The file is built into the executable, so the game
-// never depends on where it is started from; LEAPLING_TUNING=FILE reads another file instead (for tuning
-// sessions). A missing or malformed value logs what was wrong and falls back to the built-in file's value.
+// The run's tuning values. Every value has its built-in default and the range that keeps a run playable, in
+// one table in Tuning.cpp; content/data/tuning.json lists the same values as a file to start a tuning session
+// from. LEAPLING_TUNING=FILE reads such a file at start-up: each value it gives replaces the default when it has
+// the right shape and lies in its range; anything else (a value out of range or of the wrong shape, an unknown
+// key, a file that is not one JSON object) is logged, naming the key, and the default stays.
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +20,13 @@ class Tuning {
   static std::vector<eng::Color> Colours(std::string_view path);
   // Reloads (tests and tuning sessions).
   static void Reload();
+
+  // Every key of the table, in its order; and the valid range of a number (or of each part of a vector).
+  struct Range {
+    double min, max;
+  };
+  static std::vector<std::string_view> Keys();
+  static std::optional<Range> RangeOf(std::string_view path);
 };
 
 }  // namespace content

@@ -28,7 +28,6 @@
 #include "game/core/PlayerPrefsController.h"
 #include "game/core/TagPath.h"
 #include "game/gameplay/CameraController.h"
-#include "game/gameplay/CreatePlayer.h"
 #include "game/gameplay/FollowPlayerInTestCamera.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameManager.h"
@@ -38,6 +37,7 @@
 #include "game/gameplay/PlayerModle.h"
 #include "game/gameplay/RandomReward.h"
 #include "game/gameplay/Reward.h"
+#include "game/progression/CreatePlayer.h"
 #include "game/ui/RunEndPrompt.h"
 #include "game/ui/ShowTips.h"
 #include "game/ui/Tips.h"
@@ -256,6 +256,8 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) 
   auto* prompt = canvasGo->AddComponent<RunEndPrompt>();
   prompt->panel = endPanel->gameObject();
   prompt->title = endTitle;
+  prompt->failText = "Oops! Tap to try again";
+  prompt->winText = "Level complete! Tap to play again";
   auto* restart = endPanel->gameObject()->AddComponent<eng::Button>();
   eng::Handle<RunEndPrompt> promptHandle(prompt);
   restart->onClick.AddListener([promptHandle] {

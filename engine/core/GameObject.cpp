@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
 
@@ -116,15 +117,28 @@ void DontDestroyOnLoad(GameObject* obj) {
 
 namespace layers {
 namespace {
-constexpr std::array<std::string_view, 8> kNames{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "Player", "Ground"};
+std::array<std::string, Count>& Names() {
+  static std::array<std::string, Count> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+  return names;
 }
+}  // namespace
 int NameToLayer(std::string_view name) {
-  for (size_t i = 0; i < kNames.size(); ++i)
-    if (!kNames[i].empty() && kNames[i] == name) return int(i);
+  const auto& names = Names();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (!names[i].empty() && names[i] == name) return int(i);
   return -1;
 }
 std::string_view LayerToName(int layer) {
-  return layer >= 0 && size_t(layer) < kNames.size() ? kNames[size_t(layer)] : std::string_view{};
+  return layer >= 0 && layer < Count ? std::string_view(Names()[size_t(layer)]) : std::string_view{};
+}
+bool SetName(int layer, std::string_view name) {
+  const int existing = NameToLayer(name);
+  if (layer < FirstFree || layer >= Count || name.empty() || (existing >= 0 && existing != layer)) {
+    Log::Error("layer {} cannot be named \"{}\": game layers are {} to {}, each name once", layer, name, FirstFree, Count - 1);
+    return false;
+  }
+  Names()[size_t(layer)] = std::string(name);
+  return true;
 }
 }  // namespace layers
 

@@ -146,13 +146,18 @@ template <class T> T* Component::GetComponent() const { return owner_->GetCompon
 template <class T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }
 template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
 
-// Layer numbers; "Default" is 0 and "UI" is 5, as scenes expect.
+// Layer numbers; "Default" is 0 and "UI" is 5, as scenes expect. Layers 0 to 5 are the engine's; the game
+// names its own from FirstFree up to Count - 1.
 namespace layers {
 inline constexpr int Default = 0;
 inline constexpr int IgnoreRaycast = 2;
 inline constexpr int UI = 5;
+inline constexpr int FirstFree = 6;
+inline constexpr int Count = 32;
 int NameToLayer(std::string_view name);  // -1 when unknown
 std::string_view LayerToName(int layer);
+// Names a game layer; false (and a log line) for an engine layer, a number out of range or a name in use.
+bool SetName(int layer, std::string_view name);
 }  // namespace layers
 
 }  // namespace eng

@@ -2,7 +2,24 @@
 
 #include <stdexcept>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+
+namespace {
+// Worded as the engine's callback boundary words it: Type.Callback failed on "object": message (the callback
+// is the event the receiver handled; the object is the receiver's scene object, if it has one).
+void ReportFailure(std::string_view eventName, const EventHandler& h, std::string_view message) {
+  const std::string type = h.type ? eng::TypeNameOf(*h.type) : std::string("?");
+  std::string object;
+  if (eng::Object* o = h.objectId.generation ? eng::Object::Resolve(h.objectId) : nullptr) {
+    if (auto* c = dynamic_cast<eng::Component*>(o); c && c->gameObject())
+      object = c->gameObject()->name();
+    else if (auto* g = dynamic_cast<eng::GameObject*>(o))
+      object = g->name();
+  }
+  eng::Log::Error("{}.{} failed on \"{}\": {}", type, eventName, object, message);
+}
+}  // namespace
 
 void EventCenter::AddEventListener(std::string_view eventName, const EventHandler& callback) {
   auto it = DicEventZero.find(eventName);
@@ -43,9 +60,9 @@ void EventCenter::TriggerEvent(std::string_view eventName) {
     try {
       h.call(h.receiver);
     } catch (const std::exception& e) {
-      eng::Log::Error("event \"{}\": a handler failed: {}", eventName, e.what());
+      ReportFailure(eventName, h, e.what());
     } catch (...) {
-      eng::Log::Error("event \"{}\": a handler failed: unknown error", eventName);
+      ReportFailure(eventName, h, "unknown error");
     }
   }
 }

@@ -5,6 +5,7 @@
 // A receiver that is an engine object is also remembered by id: should it be destroyed while still
 // subscribed, the bus skips it instead of calling through a dangling pointer.
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 
@@ -14,12 +15,17 @@ struct EventHandler {
   void* receiver = nullptr;
   Thunk call = nullptr;  // also the operation's identity: one thunk per (type, member function)
   eng::ObjectId objectId;  // generation 0 when the receiver is not an engine object
+  const std::type_info* type = nullptr;  // the receiver's type, named in the bus's failure line
 
   template <auto Method, class R>
   static EventHandler Of(R* receiver) {
     EventHandler h;
     h.receiver = static_cast<void*>(receiver);
     h.call = &Invoke<Method, R>;
+    if constexpr (std::is_polymorphic_v<R>)
+      h.type = receiver ? &typeid(*receiver) : &typeid(R);
+    else
+      h.type = &typeid(R);
     if constexpr (std::is_base_of_v<eng::Object, R>) {
       if (receiver) h.objectId = static_cast<const eng::Object*>(receiver)->Id();
     }

@@ -24,8 +24,8 @@ class GroundControl : public eng::Component {
   eng::Handle<eng::GameObject> Tool;  // tool pickup
   eng::Vector3 _transformLocalScale{1, 1, 1};  // rest scale, taken when enabled
   bool _canChangeScale = false;  // the player stands on the top face
-  float _maxTime = 2;            // charge time of the deepest squash
-  float timer = 0;               // own squash time
+  float _maxTime = 2;            // seconds of charge that give the deepest squash
+  float timer = 0;               // seconds this platform has been squashed by the current charge
 
   // The progress step for a number of won levels: 50, 25, 20, 10, 5, then 1 (negative counts as many).
   static int32_t StepForWins(int32_t wins);

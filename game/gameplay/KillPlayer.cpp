@@ -20,6 +20,7 @@ void KillPlayer::Touched(eng::GameObject* other) {
   // Marked first: should any step below fail, the failure is still reported only once.
   _isDay = true;
   GameManager* gm = GameManager::Instance();
+  // Two vibrations on purpose, one right after the other: a fall feels heavier than a landing's single buzz.
   gm->OnShock(20, 10);
   gm->OnShock(20, 10);
   AnalyticsEvents::Instance()->TrickEvent("Fail", std::to_string(gm->GroundNumber));

@@ -15,7 +15,7 @@ class RewardFlight : public eng::Component {
   // Set before Begin.
   int iconCount = 0;
   int addCount = 0;
-  float intervalTime = 0;
+  float intervalTime = 0;  // seconds each icon takes to fly to target (AddReward's name; not a gap between icons)
   RewardType type = RewardType::COIN;
   std::string iconPath;  // template of the icons
   eng::Handle<eng::GameObject> parent;

@@ -21,14 +21,13 @@ void RunEndPrompt::OnDisable() {
   ec->RemoveEventListener(AllEventName::LevelWin, EventHandler::Of<&RunEndPrompt::OnLevelWin>(this));
 }
 
-void RunEndPrompt::OnPlayerDid() { Show("Oops! Tap to try again"); }
-void RunEndPrompt::OnLevelWin() { Show("Level complete! Tap to play again"); }
+void RunEndPrompt::OnPlayerDid() { Show(failText); }
+void RunEndPrompt::OnLevelWin() { Show(winText); }
 
-void RunEndPrompt::Show(const char* headline) {
+void RunEndPrompt::Show(const std::string& headline) {
   if (_ended) return;
   _ended = true;
-  std::string text = headline;
-  Invoke(delay, [this, text] {
+  Invoke(delay, [this, text = headline] {
     if (eng::Text* t = title.Get()) t->SetText(text);
     if (eng::GameObject* p = panel.Get()) p->SetActive(true);
     // Nothing is charged or drawn behind the prompt.

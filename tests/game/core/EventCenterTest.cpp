@@ -180,3 +180,26 @@ TEST(AllEventNameTest, TwentyOneDistinctNamesEachEqualToItsField) {
   for (size_t i = 0; i < AllEventName::All.size(); ++i)
     for (size_t j = i + 1; j < AllEventName::All.size(); ++j) EXPECT_NE(AllEventName::All[i], AllEventName::All[j]);
 }
+
+namespace {
+struct ThrowingComponent : eng::Component {
+  void OnHit() { throw std::runtime_error("boom"); }
+  void OnHitOddly() { throw 42; }
+};
+}  // namespace
+
+TEST_F(EventCenterTest, AFailingHandlerIsLoggedWithItsReceiversTypeAndObject) {
+  EventCenter bus;
+  std::vector<std::string> journal;
+  Listener plain{"x", &journal, [] { throw std::runtime_error("bad"); }};
+  auto* c = eng::GameObject::Create("Thrower")->AddComponent<ThrowingComponent>();
+  bus.AddEventListener(Ev, EventHandler::Of<&ThrowingComponent::OnHit>(c));
+  bus.AddEventListener(Ev, EventHandler::Of<&ThrowingComponent::OnHitOddly>(c));
+  bus.AddEventListener(Ev, plain.HA());
+  eng::LogCapture log;
+  bus.TriggerEvent(Ev);
+  // As the engine's callback boundary words it: Type.Callback failed on "object": message.
+  EXPECT_TRUE(log.Contains("ThrowingComponent.HitGround failed on \"Thrower\": boom"));
+  EXPECT_TRUE(log.Contains("ThrowingComponent.HitGround failed on \"Thrower\": unknown error"));
+  EXPECT_TRUE(log.Contains("Listener.HitGround failed on \"\": bad"));
+}

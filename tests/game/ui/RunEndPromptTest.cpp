@@ -21,6 +21,8 @@ PromptScene Build() {
   s.prompt = eng::GameObject::Create("Canvas")->AddComponent<RunEndPrompt>();
   s.prompt->panel = s.panel;
   s.prompt->title = s.title;
+  s.prompt->failText = "fell";
+  s.prompt->winText = "won";
   return s;
 }
 }  // namespace
@@ -34,7 +36,7 @@ TEST_F(GameTest, RunEndPromptAppearsOnceAfterTheDelayAndRestartClearsTheRun) {
   EXPECT_FALSE(s.panel->activeSelf()) << "not before 1.3 s";
   Seconds(0.2f);
   ASSERT_TRUE(s.panel->activeSelf());
-  EXPECT_EQ(s.title->text(), "Oops! Tap to try again");
+  EXPECT_EQ(s.title->text(), "fell") << "the first ending's headline";
   EXPECT_TRUE(s.gen->isGameOver) << "nothing is charged behind the prompt";
 
   ContinueGame::GroundNumber = 50;

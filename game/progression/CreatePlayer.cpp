@@ -1,4 +1,4 @@
-#include "game/gameplay/CreatePlayer.h"
+#include "game/progression/CreatePlayer.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "tests/game/rewards/RewardFixture.h"
+#include "tests/game/gameplay/RewardFixture.h"
 
 TEST(RewardPayoutTest, PerfectCoinLandingsPayTwoToTen) {
   // The combo count has already been raised for the landing being paid.

@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "tests/game/rewards/RewardFixture.h"
+#include "tests/game/gameplay/RewardFixture.h"
 
 namespace {
 struct ShowRewardCounter {

@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/services/AnalyticsEvents.h"
 #include "sdk/Attribution.h"
 #include "sdk/AttributionFile.h"
-#include "sdk/FakeAttribution.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 fs::path FreshDir(const char* name) {
-  fs::path d = fs::temp_directory_path() / (std::string("leapling-gamecore-") + name + "-" + std::to_string(getpid()));
+  fs::path d = fs::temp_directory_path() / (std::string("leapling-sdk-") + name + "-" + std::to_string(getpid()));
   fs::remove_all(d);
   return d;
 }
@@ -30,34 +28,11 @@ std::vector<std::string> Lines(const fs::path& file) {
 }
 }  // namespace
 
-TEST(AnalyticsEventsTest, EveryEventCarriesAOneEntryMapKeyedByItsName) {
-  sdk::FakeAttribution fake;
-  sdk::Attribution::SetBackend(&fake);
-  auto* a = AnalyticsEvents::Instance();
-  a->TrickEvent("Play", "");
-  a->TrickEvent("Sci-Fi City", "");
-  a->TrickEvent("Fail", "37");
-  a->TrickEvent("Buy_Model:Robot", "");
-  sdk::Attribution::SetBackend(nullptr);
-
-  struct Want {
-    const char* name;
-    const char* value;
-  };
-  const Want want[] = {{"Play", ""}, {"Sci-Fi City", ""}, {"Fail", "37"}, {"Buy_Model:Robot", ""}};
-  ASSERT_EQ(fake.events.size(), std::size(want));
-  for (size_t i = 0; i < std::size(want); ++i) {
-    SCOPED_TRACE(want[i].name);
-    EXPECT_EQ(fake.events[i].name, want[i].name);
-    EXPECT_EQ(fake.events[i].params, (sdk::EventParams{{want[i].name, want[i].value}}));
-  }
-}
-
 TEST(AttributionFileTest, EachEventIsOneValidJsonLineAppendedAcrossReopens) {
   const fs::path dir = FreshDir("events");
   sdk::Attribution::SetFolder(dir.string());  // the folder does not exist yet: it is made
-  AnalyticsEvents::Instance()->TrickEvent("Play", "");
-  AnalyticsEvents::Instance()->TrickEvent("Win", "3");
+  sdk::Attribution::SendEvent("Play", {{"Play", ""}});
+  sdk::Attribution::SendEvent("Win", {{"Win", "3"}});
   sdk::Attribution::SetFolder(dir.string());  // a new session appends
   const std::string awkward = "Buy_Model:\"Quote\" back\\slash\nnew line \x01 蓝色";
   sdk::Attribution::SendEvent(awkward, {{awkward, "v\tx"}, {"second", ""}});
