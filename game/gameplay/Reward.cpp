@@ -33,6 +33,11 @@ void Reward::Awake() {
   _mainCamera = eng::Camera::main();
   m_playerPrefsController = PlayerPrefsController::Instance();
   flights_.reserve(16);
+  ObjectPool* pool = ObjectPool::Instance();
+  pool->Warm(TemplatePath::CoinViewPath, kCoinViews);
+  pool->Warm(TemplatePath::CoinPath, kRingCoins);
+  pool->Warm(TemplatePath::ToolPath, kRunIcons);
+  pool->Warm(TemplatePath::OllPath, kRunIcons);
 }
 
 void Reward::OnEnable() {
@@ -152,8 +157,11 @@ void Reward::AddReward() {
         view->transform().SetPosition(_rewardPos ? ScreenPointOf(_rewardPos->transform().position()) : m_createPos);
         view->transform().SetLocalScale({2, 2, 2});
         if (auto* text = view->GetComponentInChildren<eng::Text>()) text->SetText("+" + std::to_string(n));
+        // Back to the pool after two seconds, for the next perfect landing.
         eng::Handle<eng::GameObject> popup(view);
-        Invoke(2.0f, [popup] { eng::Destroy(popup.Get()); });  // not back to the pool
+        Invoke(2.0f, [popup] {
+          if (eng::GameObject* go = popup.Get()) ObjectPool::Instance()->PushObject(TemplatePath::CoinViewPath, go);
+        });
       }
       m_playerPrefsController->SetMoney(m_playerPrefsController->Money() + n);
       Write(m_coinCount, m_playerPrefsController->Money());

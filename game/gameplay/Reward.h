@@ -66,6 +66,13 @@ class Reward : public eng::Component {
   void AddCoin();
   void OnShowReward();
 
+  // Pop-ups and icons made when the scene loads, so a landing takes parked copies: "+N" views show for
+  // 2 s and a perfect landing comes at most every second or so; a ring coin parks itself after 3 s; a
+  // tool or oil-drum icon flies for 0.6 s.
+  static constexpr int kCoinViews = 3;
+  static constexpr int kRingCoins = 4;
+  static constexpr int kRunIcons = 2;
+
   // Coins paid by a perfect landing on a coin platform for a combo count already raised for it.
   static int CoinPayout(int comboCount);
   // Icons in flight whose credit is still owed; for tests.

@@ -21,15 +21,27 @@ void RunEndPrompt::OnDisable() {
   ec->RemoveEventListener(AllEventName::LevelWin, EventHandler::Of<&RunEndPrompt::OnLevelWin>(this));
 }
 
-void RunEndPrompt::OnPlayerDid() { Show("Oops! Tap to try again"); }
-void RunEndPrompt::OnLevelWin() { Show("Level complete! Tap to play again"); }
+namespace {
+constexpr const char* kFellHeadline = "Oops! Tap to try again";
+constexpr const char* kWonHeadline = "Level complete! Tap to play again";
+}  // namespace
+
+void RunEndPrompt::Start() {
+  // The headline's room is made with the scene, so the end of a run allocates nothing.
+  if (eng::Text* t = title.Get(); t && t->text().empty()) {
+    t->SetText(kWonHeadline);
+    t->SetText("");
+  }
+}
+
+void RunEndPrompt::OnPlayerDid() { Show(kFellHeadline); }
+void RunEndPrompt::OnLevelWin() { Show(kWonHeadline); }
 
 void RunEndPrompt::Show(const char* headline) {
   if (_ended) return;
   _ended = true;
-  std::string text = headline;
-  Invoke(delay, [this, text] {
-    if (eng::Text* t = title.Get()) t->SetText(text);
+  Invoke(delay, [this, headline] {
+    if (eng::Text* t = title.Get()) t->SetText(headline);
     if (eng::GameObject* p = panel.Get()) p->SetActive(true);
     // Nothing is charged or drawn behind the prompt.
     if (GameController* gc = GameController::TryInstance()) gc->isGameOver = true;

@@ -15,6 +15,7 @@ class RunEndPrompt : public eng::Component {
   eng::Handle<eng::Text> title;        // its headline; set by the scene author
   float delay = 1.3f;                  // seconds between the end of the run and the prompt
 
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnPlayerDid();
