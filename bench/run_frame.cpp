@@ -4,12 +4,13 @@
 // five levels have been won (a fall replays the level and is counted too).
 //
 // Counters: frame wall time median, 99th percentile and maximum (microseconds), mean heap allocations per
-// frame (operator new and the physics library's allocator) and the number of frames that allocated, all
-// without the frames that carried out a scene load (their longest time is load_frame_us_max). Every other
-// frame is a steady one and should allocate nothing: "steady_alloc_frames" counts those that did, and each
-// of them is listed on standard error with the reasons of its allocations, found from their call stacks
-// (capturing a stack costs time, so an allocating frame's own time is inflated). LEAPLING_ALLOC_TRACE=N
-// prints the whole call stacks of the first N allocations as well.
+// frame (operator new and the physics library's allocator), all without the scene loads: the frame that
+// carried out a load and the new scene's first two frames (every Start of the scene, and the physics world's
+// first build in the first fixed step); their longest time is load_frame_us_max. Every other frame is a
+// steady one and should allocate nothing: "steady_alloc_frames" counts those that did, and each of them is
+// listed on standard error with the reasons of its allocations, found from their call stacks and named by
+// the part of the code that owns them (capturing a stack costs time, so an allocating frame's own time is
+// inflated). LEAPLING_ALLOC_TRACE=N prints the whole call stacks of the first N allocations as well.
 #include <benchmark/benchmark.h>
 #include <bullet/LinearMath/btAlignedAllocator.h>
 #include <cxxabi.h>
@@ -108,6 +109,8 @@ void BulletFree(void* p) { std::free(p); }
 
 // ---- explaining an allocation from its call stack (after the run; this part may allocate) ----
 
+bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
 // The demangled name of the function an address is in, or "" when it has no exported symbol (static
 // functions and inlined code show as their caller).
 std::string FunctionAt(void* address) {
@@ -117,12 +120,15 @@ std::string FunctionAt(void* address) {
   char* d = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
   std::string name = status == 0 && d ? d : info.dli_sname;
   std::free(d);
+  // A lambda called through std::function: named by the function it was written in.
+  if (name.starts_with("std::_Function_handler<") && Has(name, "{lambda")) {
+    const size_t from = name.find(", ", name.find(')')) + 2;  // after the signature
+    name = "a lambda of " + name.substr(from, name.find("::{lambda") - from);
+  }
   // "ns::Type::Function(args) const" -> "ns::Type::Function"
   if (size_t paren = name.find('('); paren != std::string::npos) name.resize(paren);
   return name;
 }
-
-bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 // Functions of the game and the engine (not the standard library, fmt or the allocator itself).
 bool Ours(const std::string& f) {
@@ -137,34 +143,49 @@ std::string Reason(const Stack& st) {
   for (int i = 0; i < st.depth; ++i) fs.push_back(FunctionAt(st.frames[i]));
   auto callerOf = [&](size_t i) {
     for (size_t j = i + 1; j < fs.size(); ++j)
-      if (Ours(fs[j]) && !Has(fs[j], "Resources::Instantiate") && !Has(fs[j], "ObjectPool::GetObject")) return fs[j];
+      if (Ours(fs[j]) && !Has(fs[j], "Resources::Instantiate") && !Has(fs[j], "ObjectPool::GetObject") && !Has(fs[j], "ObjectPool::MakeCopy")) return fs[j];
     return std::string("?");
   };
   for (size_t i = 0; i < fs.size(); ++i)
     if (Has(fs[i], "eng::Resources::Instantiate")) {
-      const bool pooled = i + 1 < fs.size() && Has(fs[i + 1], "ObjectPool::GetObject");
+      const bool pooled = i + 1 < fs.size() && Has(fs[i + 1], "ObjectPool::");
       return std::string(pooled ? "pool miss, template copied, for " : "template copied (no pool), for ") + callerOf(i);
     }
-  for (size_t i = 0; i < fs.size(); ++i) {
-    const std::string& f = fs[i];
-    if (f.starts_with("fmt::") || Has(f, "eng::Log::")) return "log line formatted into a new string [engine/core/Log], for " + callerOf(i);
-    if (Has(f, "eng::World::MarkDestroyed") || Has(f, "eng::World::FlushDestroyed") || f == "eng::Destroy")
-      return "engine vector per Destroy [engine/core/World]";
-    if (Has(f, "eng::World::EndBuild") || Has(f, "eng::World::BeginBuild")) return "engine vector per build scope [engine/core/World]";
-    if (Has(f, "eng::PhysicsWorld::RemoveCollider")) return "engine vector per removed collider [engine/physics]";
-    if (Has(f, "eng::PhysicsWorld::Rebuild")) return "physics body rebuilt (vector per rebuild, Bullet objects) [engine/physics]";
-    if (f.starts_with("bt")) return "physics library (Bullet) in " + callerOf(i);
+  // Otherwise the innermost function that is ours, fmt's or the physics library's owns it.
+  size_t i = 0;
+  while (i < fs.size() && !(Ours(fs[i]) && !Has(fs[i], "CountedNew")) && !fs[i].starts_with("fmt::") && !fs[i].starts_with("bt"))
+    ++i;
+  if (i == fs.size()) return "unknown (no named function on the stack)";
+  const std::string& f = fs[i];
+  if (f.starts_with("fmt::") || Has(f, "eng::Log::")) return "log line formatted into a new string [engine/core/Log], for " + callerOf(i);
+  if (Has(f, "eng::World::MarkDestroyed") || Has(f, "eng::World::FlushDestroyed") || f == "eng::Destroy")
+    return "engine vector per Destroy [engine/core/World]";
+  if (Has(f, "eng::World::EndBuild") || Has(f, "eng::World::BeginBuild")) return "engine vector per build scope [engine/core/World]";
+  if (Has(f, "eng::PhysicsWorld::RemoveCollider")) return "engine vector per removed collider [engine/physics]";
+  if (Has(f, "eng::PhysicsWorld::Rebuild")) return "physics body rebuilt (vector per rebuild, Bullet objects) [engine/physics]";
+  if (f.starts_with("bt")) {
+    size_t j = i;
+    while (j < fs.size() && !fs[j].starts_with("eng::")) ++j;
+    return "physics library (Bullet) in " + f + ", from " + (j < fs.size() ? fs[j] : std::string("?")) + " [engine/physics]";
   }
-  for (size_t i = 0; i < fs.size(); ++i)
-    if (Ours(fs[i]) && !Has(fs[i], "CountedNew")) return fs[i] + " < " + callerOf(i);
-  return "unknown (no named function on the stack)";
+  if (f.starts_with("eng::PhysicsWorld::")) return "physics world, " + f + " [engine/physics]";
+  if (f.starts_with("sdk::") || f.starts_with("AnalyticsEvents::")) return "analytics event [sdk, game/services], in " + f;
+  // GameObject::GetComponent remembers its answers in a vector of 24-byte entries, inline in every caller, so
+  // its growth has no frame of its own: told by the sizes it grows by.
+  for (size_t bytes = 24; bytes <= 24 * 64; bytes *= 2)
+    if (st.bytes == bytes) return "GetComponent memo of an object growing (24-byte entries) [engine/core/GameObject], in " + f;
+  return f + " < " + callerOf(i);
 }
 
 void PrintStack(const Stack& st) {
   std::fprintf(stderr, "--- allocation of %zu bytes in frame %ld:\n", st.bytes, st.frame);
+  // Module and offset, for `addr2line -f -C -i -e MODULE OFFSET` (which also names static functions).
   for (int i = 0; i < st.depth; ++i) {
     const std::string f = FunctionAt(st.frames[i]);
-    std::fprintf(stderr, "    %p %s\n", st.frames[i], f.empty() ? "?" : f.c_str());
+    Dl_info info{};
+    const bool known = dladdr(st.frames[i], &info) && info.dli_fname;
+    const auto offset = known ? size_t(static_cast<char*>(st.frames[i]) - static_cast<char*>(info.dli_fbase)) : 0;
+    std::fprintf(stderr, "    %s +0x%zx %s\n", known ? info.dli_fname : "?", offset, f.empty() ? "?" : f.c_str());
   }
 }
 

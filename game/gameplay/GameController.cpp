@@ -25,6 +25,8 @@ void GameController::Awake() {
   pool->Warm(TemplatePath::WinPath, 1);
   // The start platform parks itself under its own name once left, like the others.
   if (eng::GameObject* start = _startGround.Get()) pool->Reserve(start->name(), 1);
+  // Placed platforms hang below the generator and stay there while parked.
+  transform().ReserveChildren(2 * kPlatformsAlive + 1);
 }
 
 void GameController::Start() { _currentGroundPos = _startGround; }

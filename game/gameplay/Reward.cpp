@@ -38,6 +38,14 @@ void Reward::Awake() {
   pool->Warm(TemplatePath::CoinPath, kRingCoins);
   pool->Warm(TemplatePath::ToolPath, kRunIcons);
   pool->Warm(TemplatePath::OllPath, kRunIcons);
+  // Pop-ups and icons are re-parented to these when shown: room for all of them now.
+  transform().ReserveChildren(kCoinViews);
+  const auto room = [](const eng::Handle<eng::GameObject>& h, int n) {
+    if (eng::GameObject* go = h.Get()) go->transform().ReserveChildren(size_t(n));
+  };
+  room(m_coinTarget, kCoinIcons);
+  room(m_toolTarget, kRunIcons);
+  room(m_ollDrumTarget, kRunIcons);
 }
 
 void Reward::OnEnable() {

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/RewardFlyer.h"
 
 class GameManager;
 class PlayerPrefsController;
@@ -72,6 +73,9 @@ class Reward : public eng::Component {
   static constexpr int kCoinViews = 3;
   static constexpr int kRingCoins = 4;
   static constexpr int kRunIcons = 2;
+  // Every coin icon of a scene, ring coins and those of the win's flight: parked coins stay under the
+  // counter or the flight's spot where they landed, and either may end up holding all of them.
+  static constexpr int kCoinIcons = kRingCoins + RewardFlyer::kWarmIcons;
 
   // Coins paid by a perfect landing on a coin platform for a combo count already raised for it.
   static int CoinPayout(int comboCount);

@@ -13,6 +13,10 @@
 #include "game/core/ObjectPool.h"
 #include "game/core/PlayerPrefsController.h"
 #include "game/core/TemplatePath.h"
+#include "game/gameplay/RewardFlyer.h"
+
+// Room for the icons of a usual flight, made with the flight (a pooled one is made when the scene loads).
+void RewardFlight::Awake() { icons_.reserve(size_t(RewardFlyer::kWarmIcons)); }
 
 void RewardFlight::Begin() {
   icons_.clear();

@@ -28,6 +28,7 @@ class RewardFlight : public eng::Component {
   bool Credited() const { return credited_; }
   int Landed() const { return landed_; }
 
+  void Awake() override;
   void Update() override;
   void OnDestroy() override;
 

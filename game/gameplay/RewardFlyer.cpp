@@ -18,6 +18,7 @@ void RewardFlyer::InitializeRewardSystem() {
   ObjectPool* pool = ObjectPool::Instance();
   pool->Warm(TemplatePath::FlightPath, 1);
   pool->Warm(TemplatePath::CoinPath, kWarmIcons);
+  pool->Warm("Music/CoinAudio", 1);  // the coin sound of a landed flight
 }
 
 void RewardFlyer::AddReward(int IconViewNumber, int addCount, float intervalTime, RewardType type,
