@@ -84,12 +84,11 @@ void ObjectPool::Reserve(std::string_view poolName, size_t count) {
 void ObjectPool::Warm(std::string_view resName, int count) {
   if (count <= 0 || !eng::Resources::HasTemplate(resName)) return;
   PruneAfterSceneLoad();
-  const size_t parked = ListOf(resName).size();
-  Reserve(resName, parked + size_t(count) * 2);
+  Reserve(resName, ListOf(resName).size() + size_t(count) * 2);
   // Every copy is made before any is parked: lists of enabled renderers, bodies and the like then have
   // room for all of them at once, as during play.
   std::vector<eng::GameObject*> made;
-  for (size_t i = parked; i < size_t(count); ++i)
+  for (int i = 0; i < count; ++i)
     if (eng::GameObject* copy = MakeCopy(resName)) made.push_back(copy);
   for (eng::GameObject* copy : made) PushObject(resName, copy);
 }

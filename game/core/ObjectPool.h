@@ -28,9 +28,9 @@ class ObjectPool : public SingleBase<ObjectPool> {
   // Null only when the path has no template (logged by the resource loader).
   eng::GameObject* GetObject(std::string_view resName);
   void PushObject(std::string_view poolName, eng::GameObject* obj);
-  // Makes sure `count` copies of the template at resName are parked under its name (made all at once, so
-  // everything that registers enabled objects has seen them together), with room to park `count` more.
-  // A path without a template is left alone: the first GetObject reports it.
+  // Parks `count` new copies of the template at resName under its name (made all at once, so everything
+  // that registers enabled objects has seen them together), with room to park as many again. Each user
+  // warms what it needs; a path without a template is left alone (the first GetObject reports it).
   void Warm(std::string_view resName, int count);
   // Room in the list of poolName for `count` objects, so parking there allocates nothing.
   void Reserve(std::string_view poolName, size_t count);

@@ -198,38 +198,39 @@ void Reward::AddCoin() {
 
 void Reward::FlyIcon(std::string_view path, eng::GameObject* target, float scale, Owed what) {
   const uint32_t id = nextFlight_++;
-  flights_.push_back(Flight{id, what});
   eng::GameObject* icon = ObjectPool::Instance()->GetObject(path);
+  flights_.push_back(Flight{id, what, icon});
   if (!icon || !target) {
     // Nothing can fly: what was earned is credited at once.
     eng::Log::Warning("reward: no icon or counter for \"{}\"; credited without a flight", path);
-    Land(id, icon);
+    Land(id);
     return;
   }
   icon->transform().SetParent(&target->transform(), true);
   icon->transform().SetPosition(m_createPos);
   icon->transform().SetLocalScale({scale, scale, scale});
+  // The icon is found again through its flight: a callback this small is kept without allocating.
   eng::Handle<Reward> self(this);
-  eng::Handle<eng::GameObject> iconHandle(icon);
   eng::Tweens::Move(icon->transform(), target->transform().position(), 0.6f)
       .SetEase(eng::Ease::InBack)
-      .OnComplete([self, id, iconHandle] {
-        if (Reward* r = self.Get()) r->Land(id, iconHandle.Get());
+      .OnComplete([self, id] {
+        if (Reward* r = self.Get()) r->Land(id);
       });
 }
 
-bool Reward::Settle(uint32_t id, Owed& what) {
+bool Reward::Settle(uint32_t id, Flight& settled) {
   auto it = std::find_if(flights_.begin(), flights_.end(), [id](const Flight& f) { return f.id == id; });
   if (it == flights_.end()) return false;
-  what = it->what;
+  settled = *it;
   flights_.erase(it);
   return true;
 }
 
-void Reward::Land(uint32_t id, eng::GameObject* icon) {
-  Owed what;
-  if (!Settle(id, what)) return;
-  switch (what) {
+void Reward::Land(uint32_t id) {
+  Flight f;
+  if (!Settle(id, f)) return;
+  eng::GameObject* icon = f.icon.Get();
+  switch (f.what) {
     case Owed::Coin:
       // The coin icon stays where it arrived; its template decides whether it recycles itself.
       m_playerPrefsController->SetMoney(m_playerPrefsController->Money() + 1);

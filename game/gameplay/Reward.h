@@ -87,11 +87,12 @@ class Reward : public eng::Component {
   struct Flight {
     uint32_t id;
     Owed what;
+    eng::Handle<eng::GameObject> icon;  // absent when nothing could fly
   };
   void FlyIcon(std::string_view path, eng::GameObject* target, float scale, Owed what);
-  void Land(uint32_t id, eng::GameObject* icon);
+  void Land(uint32_t id);
   // Settles one owed flight; false when it was settled already.
-  bool Settle(uint32_t id, Owed& what);
+  bool Settle(uint32_t id, Flight& settled);
   void ShowRunToolCount();
   void ShowRunOllCount();
   eng::Vector3 ScreenPointOf(const eng::Vector3& world) const;

@@ -128,3 +128,30 @@ TEST_F(ObjectPoolTest, PushPoolObjectTakenAgainSoonAfterAnEarlyParkKeepsItsFullT
   Seconds(0.6f);
   EXPECT_FALSE(a->activeSelf());
 }
+
+TEST_F(ObjectPoolTest, WarmingParksCopiesAheadThatAreHandedOutBeforeAnyNewCopy) {
+  int built = 0;
+  eng::Resources::RegisterTemplate("Ground/Counted", [&built] {
+    ++built;
+    return GameObject::Create("counted");
+  });
+  pool.Warm("Ground/Counted", 3);
+  EXPECT_EQ(built, 3);
+  ASSERT_EQ(pool.ParkedCount("Ground/Counted"), 3u);
+  std::vector<GameObject*> taken;
+  for (int i = 0; i < 3; ++i) taken.push_back(pool.GetObject("Ground/Counted"));
+  EXPECT_EQ(built, 3) << "the warmed copies are handed out first";
+  for (GameObject* go : taken) {
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_EQ(go->name(), "Ground/Counted");
+    pool.PushObject("Ground/Counted", go);
+  }
+  pool.Warm("Ground/Counted", 2);  // more copies on top of those parked
+  EXPECT_EQ(built, 5);
+  EXPECT_EQ(pool.ParkedCount("Ground/Counted"), 5u);
+
+  eng::LogCapture log;
+  pool.Warm("No/Template", 4);  // left alone: the first GetObject reports a missing template
+  EXPECT_EQ(pool.ParkedCount("No/Template"), 0u);
+  EXPECT_TRUE(log.Lines().empty());
+}
