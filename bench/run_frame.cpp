@@ -319,11 +319,12 @@ void BM_RunFrame(benchmark::State& state) {
   }
   EventCenter::Instance()->RemoveEventListener(AllEventName::LevelWin, EventHandler::Of<&WinCounter::OnWin>(&gWins));
 
-  long counted = 0, allocTotal = 0, steadyAllocFrames = 0;
+  long counted = 0, allocTotal = 0, steadyAllocFrames = 0, loadAllocs = 0;
   std::vector<double> playUs, loadUs;
   for (size_t i = 0; i < allocs.size(); ++i) {
     if (loadFrame[i]) {
       loadUs.push_back(frameUs[i]);
+      loadAllocs += allocs[i];
       continue;
     }
     playUs.push_back(frameUs[i]);
@@ -335,7 +336,9 @@ void BM_RunFrame(benchmark::State& state) {
   // The list: every steady frame that allocated, with the reasons of its allocations.
   const int stacks = gStackCount.load();
   std::map<std::string, long> byReason;
-  std::fprintf(stderr, "\n%ld of %ld steady frames allocated (%ld allocations)%s\n", steadyAllocFrames, counted,
+  std::fprintf(stderr, "\n%d levels won, %d falls, %zu frames; the %zu frames of scene loads made %ld allocations.\n",
+               gWins.wins, falls, allocs.size(), loadUs.size(), loadAllocs);
+  std::fprintf(stderr, "%ld of %ld steady frames allocated (%ld allocations)%s\n", steadyAllocFrames, counted,
                allocTotal, steadyAllocFrames ? ":" : ".");
   for (int s = 0; s < stacks;) {
     const long frame = gStacks[s].frame;
