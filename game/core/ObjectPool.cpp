@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 
 void ObjectPool::PruneAfterSceneLoad() {
   const int loads = eng::SceneManager::LoadCount();
@@ -81,15 +82,24 @@ void ObjectPool::Reserve(std::string_view poolName, size_t count) {
   if (list.capacity() < count) list.reserve(count);
 }
 
-void ObjectPool::Warm(std::string_view resName, int count) {
+void ObjectPool::Warm(std::string_view resName, int count, bool wake) {
   if (count <= 0 || !eng::Resources::HasTemplate(resName)) return;
   PruneAfterSceneLoad();
   Reserve(resName, ListOf(resName).size() + size_t(count) * 2);
   // Every copy is made before any is parked: lists of enabled renderers, bodies and the like then have
   // room for all of them at once, as during play.
   std::vector<eng::GameObject*> made;
-  for (int i = 0; i < count; ++i)
-    if (eng::GameObject* copy = MakeCopy(resName)) made.push_back(copy);
+  for (int i = 0; i < count; ++i) {
+    eng::GameObject* copy = nullptr;
+    if (wake) {
+      copy = MakeCopy(resName);
+    } else {
+      eng::BuildScope asleep;  // nothing wakes inside the scope; deactivated first, the copy sleeps on
+      copy = MakeCopy(resName);
+      if (copy) copy->SetActive(false);
+    }
+    if (copy) made.push_back(copy);
+  }
   for (eng::GameObject* copy : made) PushObject(resName, copy);
 }
 

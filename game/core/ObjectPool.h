@@ -31,7 +31,9 @@ class ObjectPool : public SingleBase<ObjectPool> {
   // Parks `count` new copies of the template at resName under its name (made all at once, so everything
   // that registers enabled objects has seen them together), with room to park as many again. Each user
   // warms what it needs; a path without a template is left alone (the first GetObject reports it).
-  void Warm(std::string_view resName, int count);
+  // With wake false the copies are parked before they wake (Awake and OnEnable wait for the first
+  // GetObject): for templates whose waking does something, such as a sound that plays on waking.
+  void Warm(std::string_view resName, int count, bool wake = true);
   // Room in the list of poolName for `count` objects, so parking there allocates nothing.
   void Reserve(std::string_view poolName, size_t count);
   // Forgets every parked object (they are not destroyed).

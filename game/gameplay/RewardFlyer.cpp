@@ -18,7 +18,7 @@ void RewardFlyer::InitializeRewardSystem() {
   ObjectPool* pool = ObjectPool::Instance();
   pool->Warm(TemplatePath::FlightPath, 1);
   pool->Warm(TemplatePath::CoinPath, kWarmIcons);
-  pool->Warm("Music/CoinAudio", 1);  // the coin sound of a landed flight
+  pool->Warm("Music/CoinAudio", 1, false);  // the coin sound of a landed flight, not played now
 }
 
 void RewardFlyer::AddReward(int IconViewNumber, int addCount, float intervalTime, RewardType type,

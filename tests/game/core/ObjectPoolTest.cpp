@@ -155,3 +155,27 @@ TEST_F(ObjectPoolTest, WarmingParksCopiesAheadThatAreHandedOutBeforeAnyNewCopy) 
   EXPECT_EQ(pool.ParkedCount("No/Template"), 0u);
   EXPECT_TRUE(log.Lines().empty());
 }
+
+namespace {
+struct Waking : eng::Component {
+  static inline int enabled = 0;
+  void OnEnable() override { ++enabled; }
+};
+}  // namespace
+
+TEST_F(ObjectPoolTest, CopiesWarmedAsleepWakeOnlyWhenFirstTaken) {
+  // The coin sound's template plays on waking: warmed asleep, it must not play at the scene's load.
+  Waking::enabled = 0;
+  eng::Resources::RegisterTemplate("Sfx/Waking", [] {
+    auto* go = GameObject::Create("waking");
+    go->AddComponent<Waking>();
+    return go;
+  });
+  pool.Warm("Sfx/Waking", 2, false);
+  EXPECT_EQ(Waking::enabled, 0);
+  EXPECT_EQ(pool.ParkedCount("Sfx/Waking"), 2u);
+  pool.GetObject("Sfx/Waking");
+  EXPECT_EQ(Waking::enabled, 1);
+  pool.Warm("Sfx/Waking", 1);  // awake: enabled once while made, then parked
+  EXPECT_EQ(Waking::enabled, 2);
+}
