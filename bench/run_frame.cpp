@@ -1,16 +1,20 @@
-// Headless frame cost of a whole run, and the heap allocations of its frames. The game runs in-process as
-// the executable runs it headless: the real scene, the autoplay bot, a save file and the events file in a
-// temporary folder. When a run ends (the end prompt is up) the level is started again as its button does.
+// Headless frame cost of five whole levels, and the heap allocations of their frames. The game runs in-process
+// as the executable runs it headless: the real scene, the autoplay bot, a save file and the events file in a
+// temporary folder. When a run ends (the end prompt is up) the level is started again as its button does, until
+// five levels have been won (a fall replays the level and is counted too).
 //
 // Counters: frame wall time median, 99th percentile and maximum (microseconds), mean heap allocations per
-// frame (operator new and the physics library's allocator) and the number of frames that allocated, all without the frames that carried out a scene load
-// (their longest time is load_frame_us_max);
-// "steady_alloc_frames" leaves out the first second after each load as well (templates copied in, first
-// tweens and pools filled). LEAPLING_ALLOC_TRACE=N prints the call stacks of the first N allocations of
-// steady frames to standard error (build with debug info and feed the addresses to addr2line, or break
-// on CountedNew in gdb).
+// frame (operator new and the physics library's allocator), all without the scene loads: the frame that
+// carried out a load and the new scene's first two frames (every Start of the scene, and the physics world's
+// first build in the first fixed step); their longest time is load_frame_us_max. Every other frame is a
+// steady one and should allocate nothing: "steady_alloc_frames" counts those that did, and each of them is
+// listed on standard error with the reasons of its allocations, found from their call stacks and named by
+// the part of the code that owns them (capturing a stack costs time, so an allocating frame's own time is
+// inflated). LEAPLING_ALLOC_TRACE=N prints the whole call stacks of the first N allocations as well.
 #include <benchmark/benchmark.h>
 #include <bullet/LinearMath/btAlignedAllocator.h>
+#include <cxxabi.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 
 #include <algorithm>
@@ -18,8 +22,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -36,6 +43,8 @@
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/AllEventName.h"
+#include "game/core/EventCenter.h"
 #include "game/core/ObjectPool.h"
 #include "game/gameplay/ContinueGame.h"
 #include "game/gameplay/GameController.h"
@@ -46,18 +55,18 @@
 namespace {
 std::atomic<long> gAllocations{0};
 
-// Stacks of the allocations of the current frame, kept without allocating, printed once the frame has
-// turned out to be a steady one (a frame learns only at its end whether it carried out a scene load).
-constexpr int kMaxStacks = 1024, kStackDepth = 40;
+// Stacks of the allocations of steady frames, kept without allocating and explained after the run.
+constexpr int kMaxStacks = 4096, kStackDepth = 64;
 struct Stack {
   size_t bytes;
+  long frame;  // index of the frame in the run
   int depth;
   void* frames[kStackDepth];
 };
 Stack gStacks[kMaxStacks];
 std::atomic<int> gStackCount{0};
-std::atomic<int> gTraceLeft{0};  // stacks still to print (LEAPLING_ALLOC_TRACE)
 std::atomic<bool> gTracing{false};
+std::atomic<long> gFrame{0};
 thread_local bool tInTrace = false;
 
 // Kept out of line so a gdb breakpoint on it catches every counted allocation.
@@ -68,18 +77,10 @@ thread_local bool tInTrace = false;
   if (i >= kMaxStacks) return;
   tInTrace = true;
   gStacks[i].bytes = n;
+  gStacks[i].frame = gFrame.load(std::memory_order_relaxed);
   gStacks[i].depth = backtrace(gStacks[i].frames, kStackDepth);
   gStackCount.store(i + 1);
   tInTrace = false;
-}
-
-void PrintStacks(long frameSinceLoad) {
-  const int n = gStackCount.exchange(0);
-  for (int i = 0; i < n && gTraceLeft.load() > 0; ++i) {
-    gTraceLeft.fetch_sub(1);
-    std::fprintf(stderr, "--- allocation of %zu bytes, frame %ld after the load:\n", gStacks[i].bytes, frameSinceLoad);
-    backtrace_symbols_fd(gStacks[i].frames, gStacks[i].depth, 2);
-  }
 }
 }  // namespace
 
@@ -105,13 +106,90 @@ void* CountedBulletAlloc(size_t n) {
   return std::malloc(n);
 }
 void BulletFree(void* p) { std::free(p); }
-}  // namespace
 
-namespace {
+// ---- explaining an allocation from its call stack (after the run; this part may allocate) ----
 
-constexpr float kDt = 1.0f / 60;
-constexpr int kFrames = 3000;       // 50 s of game time: several whole levels with their restarts
-constexpr long kWarmFrames = 60;    // the first second after a load is not counted as steady
+bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// The demangled name of the function an address is in, or "" when it has no exported symbol (static
+// functions and inlined code show as their caller).
+std::string FunctionAt(void* address) {
+  Dl_info info{};
+  if (!dladdr(address, &info) || !info.dli_sname) return {};
+  int status = 0;
+  char* d = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+  std::string name = status == 0 && d ? d : info.dli_sname;
+  std::free(d);
+  // A lambda called through std::function: named by the function it was written in.
+  if (name.starts_with("std::_Function_handler<") && Has(name, "{lambda")) {
+    const size_t from = name.find(", ", name.find(')')) + 2;  // after the signature
+    name = "a lambda of " + name.substr(from, name.find("::{lambda") - from);
+  }
+  // "ns::Type::Function(args) const" -> "ns::Type::Function"
+  if (size_t paren = name.find('('); paren != std::string::npos) name.resize(paren);
+  return name;
+}
+
+// Functions of the game and the engine (not the standard library, fmt or the allocator itself).
+bool Ours(const std::string& f) {
+  return !f.empty() && !f.starts_with("std::") && !f.starts_with("__gnu") && !f.starts_with("fmt::") &&
+         !f.starts_with("operator new") && !f.starts_with("void std::") && f != "malloc";
+}
+
+// The cause of one allocation, named by the part of the code that owns it. A template copy is named by who
+// asked for it (a pool miss); otherwise the innermost owner decides.
+std::string Reason(const Stack& st) {
+  std::vector<std::string> fs;
+  for (int i = 0; i < st.depth; ++i) fs.push_back(FunctionAt(st.frames[i]));
+  auto callerOf = [&](size_t i) {
+    for (size_t j = i + 1; j < fs.size(); ++j)
+      if (Ours(fs[j]) && !Has(fs[j], "Resources::Instantiate") && !Has(fs[j], "ObjectPool::GetObject") && !Has(fs[j], "ObjectPool::MakeCopy")) return fs[j];
+    return std::string("?");
+  };
+  for (size_t i = 0; i < fs.size(); ++i)
+    if (Has(fs[i], "eng::Resources::Instantiate")) {
+      const bool pooled = i + 1 < fs.size() && Has(fs[i + 1], "ObjectPool::");
+      return std::string(pooled ? "pool miss, template copied, for " : "template copied (no pool), for ") + callerOf(i);
+    }
+  // Otherwise the innermost function that is ours, fmt's or the physics library's owns it.
+  size_t i = 0;
+  while (i < fs.size() && !(Ours(fs[i]) && !Has(fs[i], "CountedNew")) && !fs[i].starts_with("fmt::") && !fs[i].starts_with("bt"))
+    ++i;
+  if (i == fs.size()) return "unknown (no named function on the stack)";
+  const std::string& f = fs[i];
+  if (f.starts_with("fmt::") || Has(f, "eng::Log::")) return "log line formatted into a new string [engine/core/Log], for " + callerOf(i);
+  if (Has(f, "eng::World::MarkDestroyed") || Has(f, "eng::World::FlushDestroyed") || f == "eng::Destroy")
+    return "engine vector per Destroy [engine/core/World]";
+  if (Has(f, "eng::World::EndBuild") || Has(f, "eng::World::BeginBuild")) return "engine vector per build scope [engine/core/World]";
+  if (Has(f, "eng::PhysicsWorld::RemoveCollider")) return "engine vector per removed collider [engine/physics]";
+  if (Has(f, "eng::PhysicsWorld::Rebuild")) return "physics body rebuilt (vector per rebuild, Bullet objects) [engine/physics]";
+  if (f.starts_with("bt")) {
+    size_t j = i;
+    while (j < fs.size() && !fs[j].starts_with("eng::")) ++j;
+    return "physics library (Bullet) in " + f + ", from " + (j < fs.size() ? fs[j] : std::string("?")) + " [engine/physics]";
+  }
+  if (f.starts_with("eng::PhysicsWorld::")) return "physics world, " + f + " [engine/physics]";
+  if (f.starts_with("sdk::") || f.starts_with("AnalyticsEvents::")) return "analytics event [sdk, game/services], in " + f;
+  // GameObject::GetComponent remembers its answers in a vector of 24-byte entries, inline in every caller, so
+  // its growth has no frame of its own: told by the sizes it grows by.
+  for (size_t bytes = 24; bytes <= 24 * 64; bytes *= 2)
+    if (st.bytes == bytes) return "GetComponent memo of an object growing (24-byte entries) [engine/core/GameObject], in " + f;
+  return f + " < " + callerOf(i);
+}
+
+void PrintStack(const Stack& st) {
+  std::fprintf(stderr, "--- allocation of %zu bytes in frame %ld:\n", st.bytes, st.frame);
+  // Module and offset, for `addr2line -f -C -i -e MODULE OFFSET` (which also names static functions).
+  for (int i = 0; i < st.depth; ++i) {
+    const std::string f = FunctionAt(st.frames[i]);
+    Dl_info info{};
+    const bool known = dladdr(st.frames[i], &info) && info.dli_fname;
+    const auto offset = known ? size_t(static_cast<char*>(st.frames[i]) - static_cast<char*>(info.dli_fbase)) : 0;
+    std::fprintf(stderr, "    %s +0x%zx %s\n", known ? info.dli_fname : "?", offset, f.empty() ? "?" : f.c_str());
+  }
+}
+
+// ---- the game ----
 
 // The game's modules and save, set up once per process as the executable does for a headless run.
 struct Game {
@@ -161,6 +239,13 @@ void RestartLevel() {
   eng::SceneManager::LoadScene(eng::SceneManager::ActiveSceneBuildIndex());
 }
 
+// Counts the wins the level's own event reports.
+struct WinCounter {
+  int wins = 0;
+  void OnWin() { ++wins; }
+};
+WinCounter gWins;
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -168,88 +253,130 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+constexpr float kDt = 1.0f / 60;
+constexpr int kLevels = 5;          // levels to win
+constexpr long kMaxFrames = 60000;
+constexpr long kStartFrames = 2;    // frames of a new scene that belong to its load  // a bot that stopped winning ends the run here (and the counters say so)
+
 void BM_RunFrame(benchmark::State& state) {
   TheGame();
   const char* trace = std::getenv("LEAPLING_ALLOC_TRACE");
-  gTraceLeft.store(trace ? std::atoi(trace) : 0);
+  const int printStacks = trace ? std::atoi(trace) : 0;
   {
     void* warm[2];
     backtrace(warm, 2);  // loads the unwinder now, not inside a measured frame
   }
+  EventCenter::Instance()->AddEventListener(AllEventName::LevelWin, EventHandler::Of<&WinCounter::OnWin>(&gWins));
 
   std::vector<double> frameUs;
   std::vector<long> allocs;
-  std::vector<char> loadFrame, steady;
-  frameUs.reserve(kFrames);
-  allocs.reserve(kFrames);
-  loadFrame.reserve(kFrames);
-  steady.reserve(kFrames);
-
-  eng::SceneManager::LoadSceneNow("Sci-Fi City");
-  long framesSinceLoad = 0;
-  int runs = 1;
+  std::vector<char> loadFrame;
+  std::vector<int> runOf;
+  frameUs.reserve(kMaxFrames);
+  allocs.reserve(kMaxFrames);
+  loadFrame.reserve(kMaxFrames);
+  runOf.reserve(kMaxFrames);
+  int runs = 0, falls = 0;
 
   for (auto _ : state) {
-    const int loadsBefore = eng::SceneManager::LoadCount();
-    const bool isSteady = framesSinceLoad >= kWarmFrames;
-    gTracing.store(isSteady && gTraceLeft.load() > 0);
-    const long a0 = gAllocations.load(std::memory_order_relaxed);
-    const auto t0 = std::chrono::steady_clock::now();
-    eng::World::Get().RunFrame(kDt);
-    const auto t1 = std::chrono::steady_clock::now();
-    const long a1 = gAllocations.load(std::memory_order_relaxed);
-    gTracing.store(false);
+    gWins.wins = 0;
+    gStackCount.store(0);
+    eng::SceneManager::LoadSceneNow("Sci-Fi City");
+    runs = 1;
+    falls = 0;
+    long framesSinceLoad = 0;
+    for (long frame = 0; frame < kMaxFrames && gWins.wins < kLevels; ++frame) {
+      const int loadsBefore = eng::SceneManager::LoadCount();
+      const int stacksBefore = gStackCount.load();
+      gFrame.store(frame);
+      gTracing.store(true);
+      const long a0 = gAllocations.load(std::memory_order_relaxed);
+      const auto t0 = std::chrono::steady_clock::now();
+      eng::World::Get().RunFrame(kDt);
+      const auto t1 = std::chrono::steady_clock::now();
+      const long a1 = gAllocations.load(std::memory_order_relaxed);
+      gTracing.store(false);
 
-    frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    allocs.push_back(a1 - a0);
-    const bool loaded = eng::SceneManager::LoadCount() != loadsBefore;
-    loadFrame.push_back(loaded);
-    steady.push_back(isSteady && !loaded);
-    if (isSteady && !loaded)
-      PrintStacks(framesSinceLoad);
-    else
-      gStackCount.store(0);
-    framesSinceLoad = loaded ? 0 : framesSinceLoad + 1;
+      bool loaded = eng::SceneManager::LoadCount() != loadsBefore;
+      // A load is not a steady frame, nor are the new scene's first frames: every Start of the scene runs in
+      // the first, the physics world builds its bodies in the first fixed step (the second frame at 60 Hz).
+      const bool starting = framesSinceLoad < kStartFrames;
+      framesSinceLoad = loaded ? 0 : framesSinceLoad + 1;
+      if (loaded || starting) gStackCount.store(stacksBefore);  // their stacks are not kept
+      loaded = loaded || starting;
+      frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      allocs.push_back(a1 - a0);
+      loadFrame.push_back(loaded);
+      runOf.push_back(runs);
 
-    GameController* gc = GameController::TryInstance();
-    if (gc && gc->isGameOver && !eng::SceneManager::LoadPending()) {
-      RestartLevel();
-      ++runs;
+      GameController* gc = GameController::TryInstance();
+      if (gc && gc->isGameOver && !eng::SceneManager::LoadPending() && gWins.wins < kLevels) {
+        if (gWins.wins + falls < runs) ++falls;  // ended without a win
+        RestartLevel();
+        ++runs;
+      }
     }
   }
+  EventCenter::Instance()->RemoveEventListener(AllEventName::LevelWin, EventHandler::Of<&WinCounter::OnWin>(&gWins));
 
-  long counted = 0, allocTotal = 0, allocFrames = 0, steadyAllocFrames = 0, steadyAllocs = 0;
+  long counted = 0, allocTotal = 0, steadyAllocFrames = 0, loadAllocs = 0;
   std::vector<double> playUs, loadUs;
   for (size_t i = 0; i < allocs.size(); ++i) {
     if (loadFrame[i]) {
       loadUs.push_back(frameUs[i]);
+      loadAllocs += allocs[i];
       continue;
     }
     playUs.push_back(frameUs[i]);
     ++counted;
     allocTotal += allocs[i];
-    allocFrames += allocs[i] > 0;
-    if (steady[i]) {
-      steadyAllocFrames += allocs[i] > 0;
-      steadyAllocs += allocs[i];
-    }
+    steadyAllocFrames += allocs[i] > 0;
   }
+
+  // The list: every steady frame that allocated, with the reasons of its allocations.
+  const int stacks = gStackCount.load();
+  std::map<std::string, long> byReason;
+  std::fprintf(stderr, "\n%d levels won, %d falls, %zu frames; the %zu frames of scene loads made %ld allocations.\n",
+               gWins.wins, falls, allocs.size(), loadUs.size(), loadAllocs);
+  std::fprintf(stderr, "%ld of %ld steady frames allocated (%ld allocations)%s\n", steadyAllocFrames, counted,
+               allocTotal, steadyAllocFrames ? ":" : ".");
+  for (int s = 0; s < stacks;) {
+    const long frame = gStacks[s].frame;
+    std::map<std::string, int> reasons;
+    int e = s;
+    for (; e < stacks && gStacks[e].frame == frame; ++e) ++reasons[Reason(gStacks[e])];
+    std::fprintf(stderr, "  frame %ld (run %d): %ld allocations\n", frame, runOf[size_t(frame)], allocs[size_t(frame)]);
+    for (const auto& [why, n] : reasons) {
+      std::fprintf(stderr, "      %4d  %s\n", n, why.c_str());
+      byReason[why] += n;
+    }
+    s = e;
+  }
+  if (stacks == kMaxStacks) std::fprintf(stderr, "  (only the first %d allocations were traced)\n", kMaxStacks);
+  if (!byReason.empty()) {
+    std::fprintf(stderr, "by reason:\n");
+    for (const auto& [why, n] : byReason) std::fprintf(stderr, "  %6ld  %s\n", n, why.c_str());
+  }
+  for (int s = 0; s < std::min(stacks, printStacks); ++s) PrintStack(gStacks[s]);
+
+  state.counters["frames"] = double(allocs.size());
+  state.counters["levels_won"] = gWins.wins;
+  state.counters["falls"] = falls;
   state.counters["frame_us_median"] = Percentile(playUs, 0.5);
   state.counters["frame_us_p99"] = Percentile(playUs, 0.99);
   state.counters["frame_us_max"] = Percentile(playUs, 1.0);
   state.counters["load_frame_us_max"] = Percentile(loadUs, 1.0);
   state.counters["allocs_per_frame"] = counted ? double(allocTotal) / double(counted) : 0;
-  state.counters["alloc_frames"] = double(allocFrames);
   state.counters["steady_alloc_frames"] = double(steadyAllocFrames);
-  state.counters["steady_allocs"] = double(steadyAllocs);
-  state.counters["runs"] = runs;
+  state.counters["steady_allocs"] = double(allocTotal);
+  if (gWins.wins < kLevels) state.SkipWithError("the bot did not win five levels within the frame limit");
   eng::World::Get().DestroyAll();
 }
 
 }  // namespace
 
-// One iteration is one frame, so the run is the same whole-level sequence every time.
-BENCHMARK(BM_RunFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+// One iteration plays the five levels, the same sequence every time.
+BENCHMARK(BM_RunFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

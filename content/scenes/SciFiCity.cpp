@@ -119,6 +119,7 @@ eng::ParticleSystem* Effect(const std::string& name, eng::Transform* parent, boo
     ps->startLifetime = 0.45f;
     ps->shapeRadius = 0.35f;
     ps->gravityModifier = 0.2f;
+    ps->maxParticles = 18;  // one burst
   } else {
     // The charge glow: sparks rising around the feet while the finger is held.
     ps->looping = true;
@@ -127,8 +128,10 @@ eng::ParticleSystem* Effect(const std::string& name, eng::Transform* parent, boo
     ps->startLifetime = 0.6f;
     ps->shapeRadius = 0.45f;
     ps->gravityModifier = -0.15f;
+    ps->maxParticles = 32;  // 28 a second living 0.6 s
     go->SetActive(false);
   }
+  ps->ReserveParticles();  // now, not at the first charge
   return ps;
 }
 

@@ -77,6 +77,8 @@ eng::GameObject* PerfectEffect(eng::Transform* parent) {
   ps->gravityModifier = 0.6f;
   ps->rateOverTime = 0;
   ps->bursts.push_back({0, 36});
+  ps->maxParticles = 36;  // one burst is all it ever shows
+  ps->ReserveParticles();  // made with the copy, not at the first perfect landing
   ps->shape = eng::ParticleShape::Cone;
   ps->shapeAngle = 70;
   ps->shapeRadius = 0.6f;

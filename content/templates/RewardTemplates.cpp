@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/PushPoolObject.h"
 #include "game/core/TemplatePath.h"
+#include "game/gameplay/RewardFlight.h"
 
 namespace content {
 namespace {
@@ -48,6 +49,12 @@ void RegisterRewardTemplates() {
     t->SetOutline(true, eng::Color::Hex(0x8A5A00), 2.0f);
     t->SetAlignment(eng::TextAnchor::MiddleCenter);
     t->SetRaycastTarget(false);
+    return go;
+  });
+  // A batch of flying icons; parks itself once credited, for the next batch.
+  eng::Resources::RegisterTemplate(std::string(TemplatePath::FlightPath), [] {
+    eng::GameObject* go = eng::GameObject::Create(std::string(TemplatePath::FlightPath));
+    go->AddComponent<RewardFlight>();
     return go;
   });
   // Taken from the pool when a coin flight lands: its activation plays the coin sound, and it parks

@@ -57,6 +57,9 @@ class Transform {
   int childCount() const { return int(children_.size()); }
   Transform* GetChild(int i) const { return children_.at(size_t(i)); }
   const std::vector<Transform*>& children() const { return children_; }
+  // Room for `more` children beyond the present ones, so that re-parenting that many here during play
+  // allocates nothing (pooled objects that move between parents).
+  void ReserveChildren(size_t more) { children_.reserve(children_.size() + more); }
   int GetSiblingIndex() const;
   void SetAsLastSibling();
   void SetAsFirstSibling();

@@ -10,10 +10,20 @@ namespace eng {
 namespace {
 // Each system gets its own seed in order of creation, so repeated runs make the same effects.
 uint32_t nextSeed = 0x9E3779B9u;
+
+// Systems in existence; the list of enabled ones keeps room for all of them, so enabling one never grows it.
+size_t liveSystems = 0;
 }  // namespace
 
-ParticleSystem::ParticleSystem() : rng_(nextSeed | 1u) { nextSeed = nextSeed * 1664525u + 1013904223u; }
-ParticleSystem::~ParticleSystem() { RenderList<ParticleSystem>::Remove(this); }
+ParticleSystem::ParticleSystem() : rng_(nextSeed | 1u) {
+  nextSeed = nextSeed * 1664525u + 1013904223u;
+  auto& enabled = RenderList<ParticleSystem>::Items();
+  if (enabled.capacity() < ++liveSystems) enabled.reserve(std::max<size_t>(16, liveSystems * 2));
+}
+ParticleSystem::~ParticleSystem() {
+  RenderList<ParticleSystem>::Remove(this);
+  --liveSystems;
+}
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return RenderList<ParticleSystem>::Items(); }
 
 float ParticleSystem::Random01() {
@@ -24,7 +34,12 @@ float ParticleSystem::Random01() {
   return float(rng_ >> 8) * (1.0f / 16777215.0f);
 }
 
-void ParticleSystem::Awake() { particles_.reserve(size_t(std::max(maxParticles, 0))); }
+void ParticleSystem::ReserveParticles() {
+  const size_t n = size_t(std::max(maxParticles, 0));
+  if (particles_.capacity() < n) particles_.reserve(n);
+}
+
+void ParticleSystem::Awake() { ReserveParticles(); }
 
 void ParticleSystem::OnEnable() {
   RenderList<ParticleSystem>::Add(this);
@@ -49,7 +64,7 @@ void ParticleSystem::Play() {
     nextBurst_ = 0;
   }
   playing_ = emitting_ = true;
-  if (particles_.capacity() < size_t(std::max(maxParticles, 0))) particles_.reserve(size_t(maxParticles));
+  ReserveParticles();
 }
 
 void ParticleSystem::Stop() {

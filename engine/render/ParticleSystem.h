@@ -2,6 +2,8 @@
 // A particle effect simulated on the CPU in Update and drawn as soft round camera-facing billboards.
 // It draws its randomness from a private generator, so effects never shift the game's random sequence.
 // Deactivating the object stops and hides it; activating it again replays it when playOnAwake is set.
+// Its particle buffer holds maxParticles and is kept for the component's life, so playing again, or
+// emitting, allocates nothing once the buffer is there.
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +59,10 @@ class ParticleSystem : public Component {
   Color lifeStartColor = Color::White(), lifeEndColor{1, 1, 1, 0};
   bool sizeOverLifetime = false;
   float lifeStartSize = 1, lifeEndSize = 0;
+
+  // Makes the particle buffer now (otherwise made on the first activation): a template whose effect
+  // starts inactive calls it, so that a pooled copy allocates nothing when it first plays.
+  void ReserveParticles();
 
   void Play();
   // Stops emitting; live particles finish their lives.

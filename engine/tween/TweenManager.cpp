@@ -25,7 +25,14 @@ struct State {
     sequenceStore.reserve(64);
     freeTweens.reserve(512);
     freeSequences.reserve(64);
+    // Made ahead, so a busy moment of play (a flight of icons, pop-ups and a platform at once) takes ready
+    // tweens instead of allocating them.
+    for (int i = 0; i < kTweensAhead; ++i) {
+      tweenStore.emplace_back(new PropertyTween());
+      freeTweens.push_back(tweenStore.back().get());
+    }
   }
+  static constexpr int kTweensAhead = 64;
 };
 
 State& S() {

@@ -7,6 +7,7 @@
 // `scale` is the transform's local scale, which the game reads back and tweens.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
@@ -18,7 +19,9 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
-  void SetText(std::string t) { text_ = std::move(t); }
+  // Copies into the text's own buffer, which keeps its room: a label that has held a text this long
+  // before takes a new one without allocating.
+  void SetText(std::string_view t) { text_.assign(t.data(), t.size()); }
   int fontSize() const { return fontSize_; }
   void SetFontSize(int s) { fontSize_ = s; }
   TextAnchor alignment() const { return alignment_; }

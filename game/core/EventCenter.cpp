@@ -39,6 +39,11 @@ void EventCenter::RemoveEventListener(std::string_view eventName, const EventHan
   }
 }
 
+// The snapshot buffers of the usual nesting are made with the bus, not by the process's first events.
+EventCenter::EventCenter() {
+  for (int i = 0; i < kDepthsAhead; ++i) snapshots_.emplace_back().reserve(16);
+}
+
 void EventCenter::TriggerEvent(std::string_view eventName) {
   auto it = DicEventZero.find(eventName);
   if (it == DicEventZero.end() || it->second.empty()) return;

@@ -29,7 +29,10 @@ class EventCenter : public SingleBase<EventCenter> {
 
   std::map<std::string, std::vector<EventHandler>, std::less<>> DicEventZero;
 
+  EventCenter();
+
  private:
+  static constexpr int kDepthsAhead = 4;  // a landing's events nest about this deep
   // One reusable snapshot buffer per nesting depth of TriggerEvent, so a steady dispatch allocates
   // nothing. A deque keeps outer buffers in place while inner triggers add new ones.
   std::deque<std::vector<EventHandler>> snapshots_;

@@ -10,6 +10,7 @@ class TemplatePath {
   static constexpr std::string_view ToolPath = "Reward/Tool";
   static constexpr std::string_view OllPath = "Reward/Oll";
   static constexpr std::string_view CoinViewPath = "Reward/CoinView";
+  static constexpr std::string_view FlightPath = "Reward/Flight";
   static constexpr std::string_view Skin = "Player/Skin";
   static constexpr std::string_view Dance = "Player/Dance";
   static constexpr std::string_view DrawLine = "Player/DrawLine";

@@ -17,6 +17,18 @@ namespace {
 bool IsColourStep(int n) { return n == 10 || n == 30 || n == 50 || n == 70 || n == 80 || n == 90; }
 }  // namespace
 
+void GameController::Awake() {
+  SingleBaseMono<GameController>::Awake();
+  // Placing a platform during play then takes a parked copy instead of building one.
+  ObjectPool* pool = ObjectPool::Instance();
+  pool->Warm(TemplatePath::NormalPath, kPlatformsAlive);
+  pool->Warm(TemplatePath::WinPath, 1);
+  // The start platform parks itself under its own name once left, like the others.
+  if (eng::GameObject* start = _startGround.Get()) pool->Reserve(start->name(), 1);
+  // Placed platforms hang below the generator and stay there while parked.
+  transform().ReserveChildren(2 * kPlatformsAlive + 1);
+}
+
 void GameController::Start() { _currentGroundPos = _startGround; }
 
 void GameController::OnEnable() {

@@ -21,6 +21,12 @@ class GameController : public SingleBaseMono<GameController> {
   bool isGameOver = false;  // a result panel is up
   bool isCanJump = true;    // false once the ragdoll has started
 
+  // Copies of the platforms a run can have alive at once, made when the scene loads: the one stood on,
+  // the next one, and those left within the last few seconds (a platform parks itself _hideSelfTime,
+  // 3 s, after the player has left it, and a jump takes more than a second).
+  static constexpr int kPlatformsAlive = 6;
+
+  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;

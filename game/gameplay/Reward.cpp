@@ -33,6 +33,19 @@ void Reward::Awake() {
   _mainCamera = eng::Camera::main();
   m_playerPrefsController = PlayerPrefsController::Instance();
   flights_.reserve(16);
+  ObjectPool* pool = ObjectPool::Instance();
+  pool->Warm(TemplatePath::CoinViewPath, kCoinViews);
+  pool->Warm(TemplatePath::CoinPath, kRingCoins);
+  pool->Warm(TemplatePath::ToolPath, kRunIcons);
+  pool->Warm(TemplatePath::OllPath, kRunIcons);
+  // Pop-ups and icons are re-parented to these when shown: room for all of them now.
+  transform().ReserveChildren(kCoinViews);
+  const auto room = [](const eng::Handle<eng::GameObject>& h, int n) {
+    if (eng::GameObject* go = h.Get()) go->transform().ReserveChildren(size_t(n));
+  };
+  room(m_coinTarget, kCoinIcons);
+  room(m_toolTarget, kRunIcons);
+  room(m_ollDrumTarget, kRunIcons);
 }
 
 void Reward::OnEnable() {
@@ -152,8 +165,11 @@ void Reward::AddReward() {
         view->transform().SetPosition(_rewardPos ? ScreenPointOf(_rewardPos->transform().position()) : m_createPos);
         view->transform().SetLocalScale({2, 2, 2});
         if (auto* text = view->GetComponentInChildren<eng::Text>()) text->SetText("+" + std::to_string(n));
+        // Back to the pool after two seconds, for the next perfect landing.
         eng::Handle<eng::GameObject> popup(view);
-        Invoke(2.0f, [popup] { eng::Destroy(popup.Get()); });  // not back to the pool
+        Invoke(2.0f, [popup] {
+          if (eng::GameObject* go = popup.Get()) ObjectPool::Instance()->PushObject(TemplatePath::CoinViewPath, go);
+        });
       }
       m_playerPrefsController->SetMoney(m_playerPrefsController->Money() + n);
       Write(m_coinCount, m_playerPrefsController->Money());
@@ -182,38 +198,39 @@ void Reward::AddCoin() {
 
 void Reward::FlyIcon(std::string_view path, eng::GameObject* target, float scale, Owed what) {
   const uint32_t id = nextFlight_++;
-  flights_.push_back(Flight{id, what});
   eng::GameObject* icon = ObjectPool::Instance()->GetObject(path);
+  flights_.push_back(Flight{id, what, icon});
   if (!icon || !target) {
     // Nothing can fly: what was earned is credited at once.
     eng::Log::Warning("reward: no icon or counter for \"{}\"; credited without a flight", path);
-    Land(id, icon);
+    Land(id);
     return;
   }
   icon->transform().SetParent(&target->transform(), true);
   icon->transform().SetPosition(m_createPos);
   icon->transform().SetLocalScale({scale, scale, scale});
+  // The icon is found again through its flight: a callback this small is kept without allocating.
   eng::Handle<Reward> self(this);
-  eng::Handle<eng::GameObject> iconHandle(icon);
   eng::Tweens::Move(icon->transform(), target->transform().position(), 0.6f)
       .SetEase(eng::Ease::InBack)
-      .OnComplete([self, id, iconHandle] {
-        if (Reward* r = self.Get()) r->Land(id, iconHandle.Get());
+      .OnComplete([self, id] {
+        if (Reward* r = self.Get()) r->Land(id);
       });
 }
 
-bool Reward::Settle(uint32_t id, Owed& what) {
+bool Reward::Settle(uint32_t id, Flight& settled) {
   auto it = std::find_if(flights_.begin(), flights_.end(), [id](const Flight& f) { return f.id == id; });
   if (it == flights_.end()) return false;
-  what = it->what;
+  settled = *it;
   flights_.erase(it);
   return true;
 }
 
-void Reward::Land(uint32_t id, eng::GameObject* icon) {
-  Owed what;
-  if (!Settle(id, what)) return;
-  switch (what) {
+void Reward::Land(uint32_t id) {
+  Flight f;
+  if (!Settle(id, f)) return;
+  eng::GameObject* icon = f.icon.Get();
+  switch (f.what) {
     case Owed::Coin:
       // The coin icon stays where it arrived; its template decides whether it recycles itself.
       m_playerPrefsController->SetMoney(m_playerPrefsController->Money() + 1);

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/RewardFlyer.h"
 
 class GameManager;
 class PlayerPrefsController;
@@ -66,6 +67,16 @@ class Reward : public eng::Component {
   void AddCoin();
   void OnShowReward();
 
+  // Pop-ups and icons made when the scene loads, so a landing takes parked copies: "+N" views show for
+  // 2 s and a perfect landing comes at most every second or so; a ring coin parks itself after 3 s; a
+  // tool or oil-drum icon flies for 0.6 s.
+  static constexpr int kCoinViews = 3;
+  static constexpr int kRingCoins = 4;
+  static constexpr int kRunIcons = 2;
+  // Every coin icon of a scene, ring coins and those of the win's flight: parked coins stay under the
+  // counter or the flight's spot where they landed, and either may end up holding all of them.
+  static constexpr int kCoinIcons = kRingCoins + RewardFlyer::kWarmIcons;
+
   // Coins paid by a perfect landing on a coin platform for a combo count already raised for it.
   static int CoinPayout(int comboCount);
   // Icons in flight whose credit is still owed; for tests.
@@ -76,11 +87,12 @@ class Reward : public eng::Component {
   struct Flight {
     uint32_t id;
     Owed what;
+    eng::Handle<eng::GameObject> icon;  // absent when nothing could fly
   };
   void FlyIcon(std::string_view path, eng::GameObject* target, float scale, Owed what);
-  void Land(uint32_t id, eng::GameObject* icon);
+  void Land(uint32_t id);
   // Settles one owed flight; false when it was settled already.
-  bool Settle(uint32_t id, Owed& what);
+  bool Settle(uint32_t id, Flight& settled);
   void ShowRunToolCount();
   void ShowRunOllCount();
   eng::Vector3 ScreenPointOf(const eng::Vector3& world) const;

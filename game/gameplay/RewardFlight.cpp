@@ -12,9 +12,17 @@
 #include "game/core/EventCenter.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/PlayerPrefsController.h"
+#include "game/core/TemplatePath.h"
+#include "game/gameplay/RewardFlyer.h"
+
+// Room for the icons of a usual flight, made with the flight (a pooled one is made when the scene loads).
+void RewardFlight::Awake() { icons_.reserve(size_t(RewardFlyer::kWarmIcons)); }
 
 void RewardFlight::Begin() {
+  icons_.clear();
   icons_.reserve(size_t(iconCount > 0 ? iconCount : 0));
+  spawned_ = landed_ = 0;
+  spawning_ = credited_ = false;
   if (iconCount <= 0) {
     Credit(false);  // nothing to show: the amount is due at once
     return;
@@ -39,7 +47,7 @@ void RewardFlight::SpawnOne() {
   eng::GameObject* p = parent.Get();
   if (!p) return;  // the screen is gone; Update settles the debt
   if (type == RewardType::COIN) eng::Log::Info("声称");
-  eng::GameObject* icon = eng::Resources::Instantiate(iconPath);
+  eng::GameObject* icon = ObjectPool::Instance()->GetObject(iconPath);
   if (!icon) return;
   icon->transform().SetParent(&p->transform(), false);
   icon->transform().SetLocalPosition({float(eng::Random::Range(-80, 80)), float(eng::Random::Range(0, 80)), 0});
@@ -56,7 +64,12 @@ void RewardFlight::SpawnOne() {
 }
 
 void RewardFlight::OnIconLanded(eng::GameObject* icon) {
-  if (icon) icon->SetActive(false);  // kept under its parent, not destroyed or pooled
+  if (icon) {
+    // No longer this flight's: parked (under its parent, inactive) for the next one.
+    for (auto& h : icons_)
+      if (h.Get() == icon) h.Reset();
+    ObjectPool::Instance()->PushObject(iconPath, icon);
+  }
   if (++landed_ == iconCount) Credit(false);
 }
 
@@ -98,5 +111,10 @@ void RewardFlight::Credit(bool cutShort) {
   CreditSaved(type, addCount, !cutShort);
   // While the scene is being torn down there is no counter left to refresh.
   if (!destroying) EventCenter::Instance()->TriggerEvent(AllEventName::ShowReward);
-  if (!destroying) eng::Destroy(gameObject());
+  if (destroying) return;
+  // A flight from the template waits in the pool for the next one; any other goes.
+  if (gameObject()->name() == TemplatePath::FlightPath)
+    ObjectPool::Instance()->PushObject(TemplatePath::FlightPath, gameObject());
+  else
+    eng::Destroy(gameObject());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // One batch of RewardFlyer icons in flight, and the debt it owes: the amount is credited when the last
 // icon lands, or at once if the flight is cut short (its object destroyed by a scene load or at exit,
-// or every icon gone before landing). Exactly once in every case.
+// or every icon gone before landing). Exactly once in every case. Icons come from the pool and go back
+// to it as they land (kept under their parent, inactive); a flight made from its template parks itself
+// once credited, so the next flight allocates nothing.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,11 +23,12 @@ class RewardFlight : public eng::Component {
   eng::Handle<eng::GameObject> parent;
   eng::Handle<eng::GameObject> target;
 
-  // Starts spawning; the first icon appears at once.
+  // Starts spawning; the first icon appears at once. A parked flight taken again starts afresh.
   void Begin();
   bool Credited() const { return credited_; }
   int Landed() const { return landed_; }
 
+  void Awake() override;
   void Update() override;
   void OnDestroy() override;
 

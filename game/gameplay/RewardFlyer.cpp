@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "game/core/ObjectPool.h"
 #include "game/core/TemplatePath.h"
 #include "game/gameplay/RewardFlight.h"
 
@@ -14,6 +15,10 @@ void RewardFlyer::InitializeRewardSystem() {
   take(TemplatePath::CoinPath, _coin);
   take(TemplatePath::OllPath, _oll);
   take(TemplatePath::ToolPath, _tool);
+  ObjectPool* pool = ObjectPool::Instance();
+  pool->Warm(TemplatePath::FlightPath, 1);
+  pool->Warm(TemplatePath::CoinPath, kWarmIcons);
+  pool->Warm("Music/CoinAudio", 1, false);  // the coin sound of a landed flight, not played now
 }
 
 void RewardFlyer::AddReward(int IconViewNumber, int addCount, float intervalTime, RewardType type,
@@ -24,8 +29,15 @@ void RewardFlyer::AddReward(int IconViewNumber, int addCount, float intervalTime
     InitializeRewardSystem();
   }
   const std::string& path = type == RewardType::TOOL ? _tool : type == RewardType::OLL ? _oll : _coin;
-  eng::GameObject* holder = eng::GameObject::Create("RewardFlight");
-  auto* flight = holder->AddComponent<RewardFlight>();
+  // From the pool when the template is there; a flight made here is destroyed once credited.
+  eng::GameObject* holder = eng::Resources::HasTemplate(TemplatePath::FlightPath)
+                                ? ObjectPool::Instance()->GetObject(TemplatePath::FlightPath)
+                                : nullptr;
+  RewardFlight* flight = holder ? holder->GetComponent<RewardFlight>() : nullptr;
+  if (!flight) {
+    holder = eng::GameObject::Create("RewardFlight");
+    flight = holder->AddComponent<RewardFlight>();
+  }
   flight->iconCount = IconViewNumber;
   flight->addCount = addCount;
   flight->intervalTime = intervalTime;

@@ -8,6 +8,7 @@
 #include "game/core/EventCenter.h"
 #include "game/core/PlayerPrefsController.h"
 #include "game/core/TagPath.h"
+#include "game/gameplay/Reward.h"
 #include "game/gameplay/RewardFlyer.h"
 #include "game/gameplay/RewardType.h"
 #include "game/services/AnalyticsEvents.h"
@@ -18,6 +19,11 @@ constexpr int kIcons = 10;
 constexpr int kCoins = 200;
 constexpr float kFlightSeconds = 0.5f;
 }  // namespace
+
+void WinGroundDate::Awake() {
+  // The flight's icons are re-parented to _parent: room for every coin icon of the scene, made now.
+  if (eng::GameObject* p = _parent.Get()) p->transform().ReserveChildren(Reward::kCoinIcons);
+}
 
 void WinGroundDate::OnCollisionEnter(const eng::Collision& collision) { Touched(collision.gameObject); }
 

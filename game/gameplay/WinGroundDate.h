@@ -17,6 +17,7 @@ class WinGroundDate : public eng::Component {
   const std::array<int64_t, 6> ShockFoce{10, 25, 10, 25, 10, 25};
   const std::array<int32_t, 6> ShockTime{7, 0, 7, 0, 7, 0};
 
+  void Awake() override;
   void OnCollisionEnter(const eng::Collision& collision) override;
   void OnTriggerEnter(eng::Collider* other) override;
 

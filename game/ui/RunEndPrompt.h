@@ -19,6 +19,7 @@ class RunEndPrompt : public eng::Component {
   std::string winText;                 // the headline after a win; set by the scene author
   float delay = 1.3f;                  // seconds between the end of the run and the prompt
 
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnPlayerDid();

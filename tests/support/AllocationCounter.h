@@ -2,6 +2,7 @@
 // Replaces the global allocation functions of a test or benchmark program to count heap allocations, so it
 // can show that steady frames allocate nothing. Include in exactly one file of a program.
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 

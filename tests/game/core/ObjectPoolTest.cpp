@@ -128,3 +128,54 @@ TEST_F(ObjectPoolTest, PushPoolObjectTakenAgainSoonAfterAnEarlyParkKeepsItsFullT
   Seconds(0.6f);
   EXPECT_FALSE(a->activeSelf());
 }
+
+TEST_F(ObjectPoolTest, WarmingParksCopiesAheadThatAreHandedOutBeforeAnyNewCopy) {
+  int built = 0;
+  eng::Resources::RegisterTemplate("Ground/Counted", [&built] {
+    ++built;
+    return GameObject::Create("counted");
+  });
+  pool.Warm("Ground/Counted", 3);
+  EXPECT_EQ(built, 3);
+  ASSERT_EQ(pool.ParkedCount("Ground/Counted"), 3u);
+  std::vector<GameObject*> taken;
+  for (int i = 0; i < 3; ++i) taken.push_back(pool.GetObject("Ground/Counted"));
+  EXPECT_EQ(built, 3) << "the warmed copies are handed out first";
+  for (GameObject* go : taken) {
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_EQ(go->name(), "Ground/Counted");
+    pool.PushObject("Ground/Counted", go);
+  }
+  pool.Warm("Ground/Counted", 2);  // more copies on top of those parked
+  EXPECT_EQ(built, 5);
+  EXPECT_EQ(pool.ParkedCount("Ground/Counted"), 5u);
+
+  eng::LogCapture log;
+  pool.Warm("No/Template", 4);  // left alone: the first GetObject reports a missing template
+  EXPECT_EQ(pool.ParkedCount("No/Template"), 0u);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+namespace {
+struct Waking : eng::Component {
+  static inline int enabled = 0;
+  void OnEnable() override { ++enabled; }
+};
+}  // namespace
+
+TEST_F(ObjectPoolTest, CopiesWarmedAsleepWakeOnlyWhenFirstTaken) {
+  // The coin sound's template plays on waking: warmed asleep, it must not play at the scene's load.
+  Waking::enabled = 0;
+  eng::Resources::RegisterTemplate("Sfx/Waking", [] {
+    auto* go = GameObject::Create("waking");
+    go->AddComponent<Waking>();
+    return go;
+  });
+  pool.Warm("Sfx/Waking", 2, false);
+  EXPECT_EQ(Waking::enabled, 0);
+  EXPECT_EQ(pool.ParkedCount("Sfx/Waking"), 2u);
+  pool.GetObject("Sfx/Waking");
+  EXPECT_EQ(Waking::enabled, 1);
+  pool.Warm("Sfx/Waking", 1);  // awake: enabled once while made, then parked
+  EXPECT_EQ(Waking::enabled, 2);
+}

@@ -139,7 +139,11 @@ TEST_F(Platform, ReturnsToThePoolAfterThePlayerLeaves) {
   EXPECT_TRUE(ground->activeSelf());
   Frames(20);
   EXPECT_FALSE(ground->activeSelf());
-  EXPECT_EQ(ObjectPool::Instance()->GetObject("Ground/Normal"), ground) << "parked under its own name";
+  // Parked under its own name, behind any copies made ahead.
+  ObjectPool* pool = ObjectPool::Instance();
+  bool found = false;
+  for (size_t n = pool->ParkedCount("Ground/Normal"); n > 0 && !found; --n) found = pool->GetObject("Ground/Normal") == ground;
+  EXPECT_TRUE(found) << "parked under its own name";
 }
 
 TEST_F(Platform, SquashesWhileChargingAndSpringsBackOnRelease) {

@@ -89,9 +89,9 @@ TEST_F(RewardTest, ToolAndOilPickupsFlyToTheRunCountersWithoutTouchingScoreOrSav
   EXPECT_EQ(Reward::m_Sorce, 0);
   EXPECT_EQ(prefs.Tool(), 0);
   EXPECT_EQ(prefs.Money(), 0);
-  // The icons are back in their pools, so the next pickup reuses them.
-  EXPECT_EQ(ObjectPool::Instance()->ParkedCount(TemplatePath::ToolPath), 1u);
-  EXPECT_EQ(ObjectPool::Instance()->ParkedCount(TemplatePath::OllPath), 1u);
+  // The icons came from the copies made ahead and are back in their pools: nothing new was made.
+  EXPECT_EQ(ObjectPool::Instance()->ParkedCount(TemplatePath::ToolPath), size_t(Reward::kRunIcons));
+  EXPECT_EQ(ObjectPool::Instance()->ParkedCount(TemplatePath::OllPath), size_t(Reward::kRunIcons));
 }
 
 TEST_F(RewardTest, AKindOutsideTheThreeOnlyWritesItsTrace) {

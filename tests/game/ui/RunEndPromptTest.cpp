@@ -1,3 +1,5 @@
+#include "tests/support/AllocationCounter.h"
+
 #include "engine/ui/Text.h"
 #include "game/core/AllEventName.h"
 #include "game/gameplay/ContinueGame.h"
@@ -53,4 +55,15 @@ TEST_F(GameTest, RunEndPromptAppearsOnceAfterTheDelayAndRestartClearsTheRun) {
   EXPECT_EQ(eng::SceneManager::LoadCount(), loads + 1) << "the same level is loaded again";
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Run");
   EXPECT_FALSE(oldPanel) << "the old run's objects are gone";
+}
+
+TEST_F(GameTest, RunEndPromptShowsWithoutAllocating) {
+  PromptScene s = Build();
+  Frames(1);
+  const long before = g_allocations;
+  EventCenter::Instance()->TriggerEvent(AllEventName::LevelWin);
+  Seconds(1.4f);
+  ASSERT_TRUE(s.panel->activeSelf());
+  EXPECT_EQ(g_allocations - before, 0) << "the headline's room is made with the scene";
+  EXPECT_EQ(s.title->text(), "Level complete! Tap to play again");
 }
