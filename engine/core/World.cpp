@@ -84,8 +84,10 @@ void World::RunHooks(FramePhase phase) {
 void World::RegisterRoot(GameObject* go) { roots_.push_back(go); }
 
 void World::UnregisterRoot(GameObject* go) {
-  auto it = std::find(roots_.begin(), roots_.end(), go);
-  if (it != roots_.end()) roots_.erase(it);
+  // From the back: an object created under a parent was registered as the newest root a moment ago, so
+  // building a tree stays linear.
+  auto it = std::find(roots_.rbegin(), roots_.rend(), go);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 void World::GetRoots(std::vector<GameObject*>& out) const {
