@@ -82,8 +82,46 @@ void RunSteps(benchmark::State& state, void (*build)()) {
 void BM_StepRagdollAndFivePlatforms(benchmark::State& state) { RunSteps(state, RagdollScene); }
 void BM_StepHundredBodies(benchmark::State& state) { RunSteps(state, HundredBodiesScene); }
 
+struct ExitCounter : Component {
+  long exits = 0;
+  void OnCollisionExit(const Collision&) override { ++exits; }
+};
+
+// Disabling a collider that touches another: the other side hears its exit at once. The removal itself
+// should allocate nothing; re-enabling (a shape rebuild) happens outside the measurement.
+void BM_RemoveTouchingCollider(benchmark::State& state) {
+  Time::Reset();
+  World::Get().DestroyAll();
+  Physics::Install();
+  auto* ground = Platform({0, -0.5f, 0}, {4, 1, 4});
+  auto* counter = ground->AddComponent<ExitCounter>();
+  auto* box = GameObject::Create("Box");
+  box->transform().SetPosition({0, 0.25f, 0});
+  box->AddComponent<Rigidbody>();
+  auto* collider = box->AddComponent<BoxCollider>();
+  collider->SetSize({0.5f, 0.5f, 0.5f});
+  for (int i = 0; i < 30; ++i) World::Get().RunFrame(0.02f);
+  long removals = 0, allocations = 0;
+  for (auto _ : state) {
+    const long before = g_allocations.load(std::memory_order_relaxed);
+    collider->SetEnabled(false);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    ++removals;
+    state.PauseTiming();
+    collider->SetEnabled(true);
+    box->transform().SetPosition({0, 0.25f, 0});
+    for (int i = 0; i < 3; ++i) World::Get().RunFrame(0.02f);
+    state.ResumeTiming();
+  }
+  if (counter->exits != removals) state.SkipWithError("a removal did not end a touch");
+  state.counters["allocs_per_removal"] = double(allocations) / double(removals ? removals : 1);
+  World::Get().DestroyAll();
+  Physics::Uninstall();
+}
+
 }  // namespace
 
 BENCHMARK(BM_StepRagdollAndFivePlatforms)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepHundredBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemoveTouchingCollider)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -131,6 +131,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool keep_ = false;  // kept across scene loads (meaningful on roots)
+  bool unlinking_ = false;  // being deleted by the running destruction batch
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Assert.h"
+
 namespace eng {
 namespace {
 uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
@@ -35,12 +37,14 @@ uint32_t Random::NextU32() {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
+  ENG_ASSERT(maxExclusive > minInclusive, "empty integer range for Random::Range");
   if (maxExclusive <= minInclusive) return minInclusive;
   uint64_t span = uint64_t(int64_t(maxExclusive) - int64_t(minInclusive));
   return int(int64_t(minInclusive) + int64_t((uint64_t(NextU32()) * span) >> 32));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
+  ENG_ASSERT(!(minInclusive > maxInclusive), "empty float range for Random::Range");
   return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 

@@ -8,9 +8,10 @@ class Random {
  public:
   static void Seed(uint64_t seed);
   static uint32_t NextU32();
-  // Integer in [minInclusive, maxExclusive); min when the range is empty.
+  // Integer in [minInclusive, maxExclusive). An empty range is a programmer error (asserted in checking
+  // builds); release builds answer min.
   static int Range(int minInclusive, int maxExclusive);
-  // Float in [minInclusive, maxInclusive].
+  // Float in [minInclusive, maxInclusive]; a range with min above max is asserted like an empty one.
   static float Range(float minInclusive, float maxInclusive);
   // Float in [0, 1].
   static float Value();

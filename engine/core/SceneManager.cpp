@@ -18,6 +18,9 @@ struct State {
   std::string active;
   int activeIndex = -1;
   int loads = 0;
+  // Set while a load destroys the old scene: a request made then (from an OnDisable or OnDestroy of the
+  // old scene) would outlive the load and replace the scene just built, so it is refused.
+  const std::string* unloading = nullptr;
 };
 State& S() {
   static State s;
@@ -37,8 +40,10 @@ void DoLoad(const Entry& e) {
   // Copy: a builder may register scenes.
   Entry scene = e;
   World& w = World::Get();
-  w.DestroySceneObjects();
   State& s = S();
+  s.unloading = &scene.name;
+  w.DestroySceneObjects();
+  s.unloading = nullptr;
   s.active = scene.name;
   s.activeIndex = scene.buildIndex;
   ++s.loads;
@@ -49,9 +54,18 @@ void DoLoad(const Entry& e) {
       scene.builder();
     } catch (const std::exception& ex) {
       Log::Error("building scene \"{}\" failed: {}", scene.name, ex.what());
+    } catch (...) {
+      Log::Error("building scene \"{}\" failed: {}", scene.name, "unknown error");
     }
   }
   w.NotifySceneLoaded();
+}
+// True (with a log line) when a request must be refused because a load is destroying the old scene.
+bool RefusedDuringUnload(std::string_view name) {
+  const State& s = S();
+  if (!s.unloading) return false;
+  Log::Warning("scene \"{}\" asked for while the old scene unloads for \"{}\"; load ignored", name, *s.unloading);
+  return true;
 }
 }  // namespace
 
@@ -83,6 +97,7 @@ void SceneManager::LoadScene(std::string_view name) {
     Log::Error("scene \"{}\" is not in the build; load ignored", name);
     return;
   }
+  if (RefusedDuringUnload(name)) return;
   S().pending = std::string(name);
 }
 
@@ -92,12 +107,13 @@ void SceneManager::LoadScene(int buildIndex) {
     Log::Error("no scene at build position {}; load ignored", buildIndex);
     return;
   }
+  if (RefusedDuringUnload(e->name)) return;
   S().pending = e->name;
 }
 
 bool SceneManager::LoadSceneNow(std::string_view name) {
   const Entry* e = FindByName(name);
-  if (!e) return false;
+  if (!e || RefusedDuringUnload(name)) return false;
   S().pending.reset();
   DoLoad(*e);
   return true;

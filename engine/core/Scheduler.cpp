@@ -89,6 +89,10 @@ void Scheduler::CancelInvokes(Component* owner) {
   v.erase(std::remove_if(v.begin(), v.end(), [&](const DelayedCall& c) { return c.owner.Id() == id; }), v.end());
 }
 
+void Scheduler::DropCallsOfDestroyed() {
+  std::erase_if(S().calls, [](const DelayedCall& c) { return c.owner.Get() == nullptr; });
+}
+
 int Scheduler::StartRoutine(Component* owner, Routine routine) {
   State& s = S();
   Routine::HandleType h = routine.Release();

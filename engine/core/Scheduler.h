@@ -73,6 +73,8 @@ class Scheduler {
  public:
   static void Invoke(Component* owner, float seconds, std::function<void()> fn);
   static void CancelInvokes(Component* owner);
+  // Forgets the delayed calls of every owner that is destroyed (one pass, for a destruction batch).
+  static void DropCallsOfDestroyed();
   static int StartRoutine(Component* owner, Routine routine);
   static void StopRoutine(int id);
   static void StopRoutines(Component* owner);

@@ -1,5 +1,7 @@
 #pragma once
 // Game time as the frame loop sets it. Game code reads time only from here, never from the wall clock.
+#include "engine/core/Assert.h"
+
 namespace eng {
 
 class Time {
@@ -18,7 +20,11 @@ class Time {
 
   // Used by the frame loop and by tests.
   static void Reset();
-  static void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s; }
+  // The fixed step must be positive (asserted in checking builds); a release build given one runs no fixed steps.
+  static void SetFixedDeltaTime(float s) {
+    ENG_ASSERT(s > 0, "the fixed step must be a positive number of seconds");
+    fixedDeltaTime_ = s;
+  }
 
  private:
   friend class World;
@@ -30,6 +36,7 @@ class Time {
   static inline long frameCount_ = 0;
   static inline float timeScale_ = 1;
   static inline bool inFixed_ = false;
+  static inline float fixedCarry_ = 0;  // game time not yet stepped by a fixed step
 };
 
 inline void Time::Reset() {
@@ -39,6 +46,7 @@ inline void Time::Reset() {
   frameCount_ = 0;
   timeScale_ = 1;
   inFixed_ = false;
+  fixedCarry_ = 0;
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
@@ -25,6 +26,8 @@ World::World() {
   startBatch_.reserve(256);
   destroyQueue_.reserve(256);
   destroyBatch_.reserve(256);
+  markStack_.reserve(64);
+  awakeBatch_.reserve(256);
 }
 
 void World::ReportError(Component* c, const char* what, const char* message) {
@@ -66,6 +69,8 @@ void World::RunHooks(FramePhase phase) {
       hooks_[i].fn();
     } catch (const std::exception& e) {
       Log::Error("engine hook failed: {}", e.what());
+    } catch (...) {
+      Log::Error("engine hook failed: {}", "unknown error");
     }
   }
   if (--runningHooks_ == 0 && !addedHooks_.empty()) {
@@ -79,8 +84,10 @@ void World::RunHooks(FramePhase phase) {
 void World::RegisterRoot(GameObject* go) { roots_.push_back(go); }
 
 void World::UnregisterRoot(GameObject* go) {
-  auto it = std::find(roots_.begin(), roots_.end(), go);
-  if (it != roots_.end()) roots_.erase(it);
+  // From the back: an object created under a parent was registered as the newest root a moment ago, so
+  // building a tree stays linear.
+  auto it = std::find(roots_.rbegin(), roots_.rend(), go);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 void World::GetRoots(std::vector<GameObject*>& out) const {
@@ -106,16 +113,22 @@ size_t World::ObjectCount() const {
 void World::BeginBuild() { ++buildDepth_; }
 
 void World::EndBuild() {
+  ENG_ASSERT(buildDepth_ > 0, "EndBuild without a matching BeginBuild");
   if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-  // Wake everything the build added, in creation order. Callbacks may add more (outside any build).
-  std::vector<Component*> batch;
-  batch.swap(pendingAwake_);
-  for (Component* c : batch) {
-    if (!c->IsAlive() || c->awoken_ || !c->owner_->activeInHierarchy()) continue;
+  // Wake everything the build added, in creation order. Callbacks may add more (outside any build), or
+  // end a build of their own, which wakes its batch above this one and takes it off again.
+  const size_t base = awakeBatch_.size();
+  awakeBatch_.insert(awakeBatch_.end(), pendingAwake_.begin(), pendingAwake_.end());
+  pendingAwake_.clear();
+  const size_t end = awakeBatch_.size();
+  for (size_t i = base; i < end; ++i) {
+    Component* c = awakeBatch_[i];  // null once deleted by a destruction inside the batch
+    if (!c || !c->IsAlive() || c->awoken_ || !c->owner_->activeInHierarchy()) continue;
     c->awoken_ = true;
     SafeCall(c, "Awake", &Component::Awake);
     if (c->IsAlive() && c->enabled_ && !c->enabledCalled_ && c->owner_->activeInHierarchy()) EnableComponent(c);
   }
+  awakeBatch_.erase(awakeBatch_.begin() + long(base), awakeBatch_.end());
 }
 
 void World::OnComponentAdded(Component* c) {
@@ -191,6 +204,7 @@ void World::RunStarts() {
     startBatch_.clear();
     startBatch_.swap(pendingStart_);
     for (Component* c : startBatch_) {
+      if (!c) continue;  // deleted by a destruction inside the batch
       c->startQueued_ = false;
       if (!c->IsAlive() || c->started_ || !c->enabledCalled_) continue;
       c->started_ = true;
@@ -216,7 +230,8 @@ void World::ForEachBehaviour(void (Component::*fn)(), const char* what) {
 
 void World::MarkDestroyed(GameObject* go) {
   // The object, its components and everything under it answer absent from now on.
-  std::vector<GameObject*> stack{go};
+  std::vector<GameObject*>& stack = markStack_;
+  stack.assign(1, go);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -251,27 +266,27 @@ void World::FlushDestroyed() {
   while (!destroyQueue_.empty()) {
     destroyBatch_.clear();
     destroyBatch_.swap(destroyQueue_);
+    // MarkDestroyed marks everything under the object it is given, and every mark made before this batch
+    // was taken is in this batch or in an earlier one (already deleted). So an object whose parent carries
+    // the mark lies under another object of the batch, whose tree walk handles it; likewise a component
+    // whose owner carries the mark. One look at the parent per object keeps a large unload linear.
+    std::vector<GameObject*>& tops = flushTops_;
+    std::vector<Component*>& components = flushComponents_;
+    tops.clear();
+    components.clear();
+    for (Object* o : destroyBatch_) {
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        const Transform* p = go->transform_.parent_;
+        if (p && p->owner_->destroyed_) continue;
+        go->unlinking_ = true;
+        tops.push_back(go);
+      } else {
+        auto* c = static_cast<Component*>(o);
+        if (!c->owner_->destroyed_) components.push_back(c);
+      }
+    }
     // First every OnDisable and OnDestroy of the batch, then the deletions, so callbacks may still
     // look at their neighbours' raw state.
-    std::vector<GameObject*>& objects = flushObjects_;
-    std::vector<Component*>& components = flushComponents_;
-    std::vector<GameObject*>& tops = flushTops_;
-    objects.clear();
-    components.clear();
-    tops.clear();
-    for (Object* o : destroyBatch_) {
-      if (auto* go = dynamic_cast<GameObject*>(o))
-        objects.push_back(go);
-      else
-        components.push_back(static_cast<Component*>(o));
-    }
-    // Drop objects that sit under another object of the batch: their root handles them.
-    for (GameObject* go : objects) {
-      bool nested = false;
-      for (GameObject* other : objects)
-        if (other != go && go->transform_.IsChildOf(&other->transform_)) nested = true;
-      if (!nested && std::find(tops.begin(), tops.end(), go) == tops.end()) tops.push_back(go);
-    }
     for (GameObject* go : tops) {
       std::vector<GameObject*>& tree = flushTree_;
       std::vector<GameObject*>& stack = flushStack_;
@@ -289,49 +304,57 @@ void World::FlushDestroyed() {
       for (GameObject* g : tree)
         for (size_t i = 0; i < g->components_.size(); ++i) {
           Component* c = g->components_[i].get();
-          Scheduler::CancelInvokes(c);
           Scheduler::StopRoutines(c);
           if (c->awoken_) SafeCall(c, "OnDestroy", &Component::OnDestroy);
         }
     }
     for (Component* c : components) {
-      // The component may already be gone with its object in this batch.
-      bool ownerInBatch = false;
-      for (GameObject* go : tops)
-        if (c->owner_ == go || c->owner_->transform_.IsChildOf(&go->transform_)) ownerInBatch = true;
-      if (ownerInBatch) continue;
       DisableComponent(c);
-      Scheduler::CancelInvokes(c);
       Scheduler::StopRoutines(c);
       if (c->awoken_) SafeCall(c, "OnDestroy", &Component::OnDestroy);
-      auto& comps = c->owner_->components_;
+    }
+    // Delayed calls of every destroyed owner go in one sweep; none of them could run any more.
+    Scheduler::DropCallsOfDestroyed();
+    // Nothing waiting to wake or start may point at a component about to be deleted. A component that only
+    // waits for a later batch is dropped too: destroyed, it would never wake or start anyway.
+    auto dead = [](Component* c) { return !c || !c->IsAlive(); };
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
+    for (auto* list : {&startBatch_, &awakeBatch_})  // batches a Start or an Awake may be running through
+      for (Component*& c : *list)
+        if (c && !c->IsAlive()) c = nullptr;
+
+    for (Component* c : components) {
+      GameObject* owner = c->owner_;
+      auto& comps = owner->components_;
       for (auto it = comps.begin(); it != comps.end(); ++it)
         if (it->get() == c) {
-          for (auto& p : pendingStart_)
-            if (p == c) p = nullptr;
           needsCompact_ = true;
           comps.erase(it);
-          c->owner_->ForgetLookups();
+          owner->ForgetLookups();
           break;
         }
     }
+    // Unlink the tops from their parents (or the roots) in one pass per parent, then delete them. Their
+    // parents are read now: a callback may have moved one.
+    std::vector<Transform*>& parents = flushParents_;
+    parents.clear();
+    bool anyRoot = false;
     for (GameObject* go : tops) {
-      if (Transform* p = go->transform_.parent_) {
-        auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &go->transform_), sib.end());
-        go->transform_.parent_ = nullptr;
-      } else {
-        UnregisterRoot(go);
-      }
-      // Pending starts must not point at deleted components.
-      for (auto& p : pendingStart_)
-        if (p && p->owner_ && (p->owner_ == go || p->owner_->transform_.IsChildOf(&go->transform_))) p = nullptr;
-      for (auto& p : pendingAwake_)
-        if (p && p->owner_ && (p->owner_ == go || p->owner_->transform_.IsChildOf(&go->transform_))) p = nullptr;
+      if (Transform* p = go->transform_.parent_)
+        parents.push_back(p);
+      else
+        anyRoot = true;
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* p : parents)
+      std::erase_if(p->children_, [](const Transform* t) { return t->owner_->unlinking_; });
+    if (anyRoot) std::erase_if(roots_, [](const GameObject* g) { return g->unlinking_; });
+    for (GameObject* go : tops) {
+      go->transform_.parent_ = nullptr;
       DeleteObject(go);
     }
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
-    pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), nullptr), pendingAwake_.end());
   }
   flushing_ = false;
 }
@@ -349,15 +372,14 @@ void World::Compact() {
 void World::KeepAcrossLoads(GameObject* go) { go->transform_.root()->gameObject()->keep_ = true; }
 
 void World::DestroySceneObjects() {
-  std::vector<GameObject*> roots = roots_;
-  for (GameObject* r : roots)
+  // Marking leaves the list of roots as it is; the flush unlinks them.
+  for (GameObject* r : roots_)
     if (!r->keep_ && r->IsAlive()) MarkDestroyed(r);
   FlushDestroyed();
 }
 
 void World::DestroyAll() {
-  std::vector<GameObject*> roots = roots_;
-  for (GameObject* r : roots)
+  for (GameObject* r : roots_)
     if (r->IsAlive()) MarkDestroyed(r);
   FlushDestroyed();
   Scheduler::Clear();
@@ -379,12 +401,14 @@ void World::RunFrame(float dt) {
 
   RunHooks(FramePhase::Input);
 
-  fixedAccumulator_ += Time::deltaTime_;
   const float fixed = Time::fixedDeltaTime_;
+  float& carry = Time::fixedCarry_;
+  // Without a valid step there are no fixed steps, and no time piles up for later.
+  carry = fixed > 0 ? carry + Time::deltaTime_ : 0;
   int steps = 0;
   // A small tolerance keeps 0.02 s frames at exactly one step each despite float rounding.
-  while (fixed > 0 && fixedAccumulator_ >= fixed - 1e-5f && steps < kMaxFixedStepsPerFrame) {
-    fixedAccumulator_ -= fixed;
+  while (fixed > 0 && carry >= fixed - 1e-5f && steps < kMaxFixedStepsPerFrame) {
+    carry -= fixed;
     ++steps;
     Time::inFixed_ = true;
     RunStarts();
@@ -392,7 +416,7 @@ void World::RunFrame(float dt) {
     RunHooks(FramePhase::Physics);
     Time::inFixed_ = false;
   }
-  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+  if (steps == kMaxFixedStepsPerFrame) carry = 0;
 
   RunStarts();
   ForEachBehaviour(&Component::Update, "Update");

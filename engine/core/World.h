@@ -28,6 +28,7 @@ class World {
 
   // Build scopes defer Awake/OnEnable of every component added inside until the outermost scope
   // ends, so builders can set fields first (scene builders and template copies run inside one).
+  // Every EndBuild matches a BeginBuild (asserted in checking builds; ignored in release).
   void BeginBuild();
   void EndBuild();
   bool Building() const { return buildDepth_ > 0; }
@@ -83,8 +84,13 @@ class World {
   std::vector<Component*> pendingAwake_;
   std::vector<Object*> destroyQueue_;
   // Scratch lists of FlushDestroyed, kept so that destroying allocates nothing once they have grown.
-  std::vector<GameObject*> flushObjects_, flushTops_, flushTree_, flushStack_;
+  std::vector<GameObject*> flushTops_, flushTree_, flushStack_;
+  std::vector<Transform*> flushParents_;
   std::vector<Component*> flushComponents_;
+  std::vector<GameObject*> markStack_;  // MarkDestroyed's walk
+  // Components EndBuild is waking; a nested build scope ending inside an Awake appends its own batch
+  // after the running one and takes it off again, so the list works as a stack and is never re-made.
+  std::vector<Component*> awakeBatch_;
   bool flushing_ = false;
   struct Hook {
     int id;
@@ -98,7 +104,6 @@ class World {
   int buildDepth_ = 0;
   int iterating_ = 0;
   bool needsCompact_ = false;
-  float fixedAccumulator_ = 0;
 };
 
 // Scoped build: everything added inside wakes up together at the end.

@@ -196,6 +196,10 @@ struct PhysicsWorld::Impl {
   std::vector<Event> events;
   std::vector<ContactPoint> scratch;
   std::vector<btCollisionObject*> resized;  // objects whose shapes changed size before this step
+  // Touches ended by removed colliders, waiting for their exit calls. An exit call that removes another
+  // collider appends that one's touches after the running ones and takes them off again, so removing
+  // colliders never makes a new list.
+  std::vector<Pair> ended;
 
   btBoxShape queryBox{btVector3(1, 1, 1)};
   btCollisionObject queryObject;
@@ -207,6 +211,7 @@ struct PhysicsWorld::Impl {
     events.reserve(512);
     scratch.reserve(64);
     resized.reserve(64);
+    ended.reserve(64);
     queryObject.setCollisionShape(&queryBox);
   }
 };
@@ -295,17 +300,19 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   m.structureDirty = true;
 
   // Whatever it touched hears that the touch ended, now, while the collider still exists.
-  std::vector<Pair> ended;
+  const size_t base = m.ended.size();
   for (size_t i = 0; i < m.pairs.size();) {
     if (m.pairs[i].a == c || m.pairs[i].b == c) {
-      ended.push_back(m.pairs[i]);
+      m.ended.push_back(m.pairs[i]);
       m.pairs.erase(m.pairs.begin() + long(i));
     } else {
       ++i;
     }
   }
   MaybeShutdown(m);
-  for (const Pair& p : ended) {
+  const size_t end = m.ended.size();
+  for (size_t i = base; i < end; ++i) {
+    const Pair p = m.ended[i];  // a copy: a nested removal may grow the list
     Collider* other = p.a == c ? p.b : p.a;
     if (!Registered(other)) continue;
     const GameObject* targets[2] = {other->gameObject(), nullptr};
@@ -327,6 +334,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
       }
     }
   }
+  m.ended.erase(m.ended.begin() + long(base), m.ended.end());
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
