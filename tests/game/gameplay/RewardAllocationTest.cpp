@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/core/PushPoolObject.h"
 #include "game/gameplay/RewardFlight.h"
-#include "tests/game/rewards/RewardFixture.h"
+#include "tests/game/gameplay/RewardFixture.h"
 
 namespace {
 // Icons and the coin sound as the game's templates make them: they park themselves after three seconds.

@@ -59,6 +59,7 @@ TEST_F(GameTest, RunEndPromptAppearsOnceAfterTheDelayAndRestartClearsTheRun) {
 
 TEST_F(GameTest, RunEndPromptShowsWithoutAllocating) {
   PromptScene s = Build();
+  s.prompt->winText = "Level complete! Tap to play again";  // longer than any short-string buffer
   Frames(1);
   const long before = g_allocations;
   EventCenter::Instance()->TriggerEvent(AllEventName::LevelWin);
