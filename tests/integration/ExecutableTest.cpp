@@ -1,5 +1,5 @@
-// Ways the real executable ends other than a finished run: a stop signal in a headless and a windowed
-// run, and a command line it refuses.
+// The real executable at its edges: a stop signal in a headless and a windowed run, a command line it
+// refuses, and a window with no display to show it.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,7 +31,7 @@ std::string ReadFile(const fs::path& p) {
   return ss.str();
 }
 
-class Stop : public ::testing::Test {
+class Executable : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -48,17 +49,26 @@ class Stop : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  void Start(std::vector<std::string> extra) {
+  // `unset`: environment variables the game must not see.
+  void Start(std::vector<std::string> extra, const std::vector<std::string>& unset = {}) {
     std::vector<std::string> args = {LEAPLING_BIN, "--data-dir", (dir_ / "data").string(), "--print-prefs"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string_view var(*e);
+      bool keep = true;
+      for (const std::string& u : unset) keep = keep && !(var.starts_with(u) && var.size() > u.size() && var[u.size()] == '=');
+      if (keep) env.push_back(*e);
+    }
+    env.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, (dir_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, (dir_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int spawned = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&fa);
     ASSERT_EQ(spawned, 0) << "cannot start " << LEAPLING_BIN;
   }
@@ -94,7 +104,7 @@ class Stop : public ::testing::Test {
   pid_t pid_ = -1;
 };
 
-TEST_F(Stop, StopSignalsEndARunCleanlyWithTheConventionalStatus) {
+TEST_F(Executable, StopSignalsEndARunCleanlyWithTheConventionalStatus) {
   struct Case {
     std::vector<std::string> args;
     int signal;
@@ -123,12 +133,22 @@ TEST_F(Stop, StopSignalsEndARunCleanlyWithTheConventionalStatus) {
   }
 }
 
-TEST_F(Stop, AbsurdOptionEndsWithStatusTwoAndAMessage) {
+TEST_F(Executable, AbsurdOptionEndsWithStatusTwoAndAMessage) {
   Start({"--headless", "--size", "64x4294967296"});
   EXPECT_EQ(Wait(), 2);
   EXPECT_NE(Err().find("--size needs WIDTHxHEIGHT with sides from 64 to 8192 pixels, not '64x4294967296'"),
             std::string::npos)
       << Err();
+}
+
+TEST_F(Executable, WindowWithoutADisplayRunsOffscreenAndSaysSo) {
+  // Without XDG_RUNTIME_DIR, Wayland finds no default display either.
+  Start({"--mute", "--frames", "3"}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"});
+  EXPECT_EQ(Wait(), 0) << Err();
+  EXPECT_NE(Log().find("[warning] Display: no display found, so SDL draws offscreen and no window is shown; play "
+                       "with 'xvfb-run scripts/play' or run '--headless --autoplay'\n"),
+            std::string::npos)
+      << Log();
 }
 
 }  // namespace
