@@ -1,7 +1,10 @@
 // The log: sinks that change the sink list while a line is delivered, the file's bytes and rotation,
 // levels, and lines from several threads.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +104,14 @@ TEST_F(LogTest, ASinkThatLogsKeepsTheOuterLineIntact) {
 
 TEST_F(LogTest, FileHoldsTheSameLinesAsStandardErrorAtTheChosenLevel) {
   const fs::path file = dir_ / "leapling.log";
+  const fs::path err = dir_ / "stderr";
+  // Standard error goes to a file for the length of the test.
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int redirected = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(redirected, 0);
+  dup2(redirected, 2);
+  Log::SetStderr(true);
   Log::OpenFile(file.string());
   LogCapture capture;
   Log::Debug("hidden {}", 1);
@@ -112,7 +123,14 @@ TEST_F(LogTest, FileHoldsTheSameLinesAsStandardErrorAtTheChosenLevel) {
   Log::Warning("dropped");
   Log::Error("bad");
   Log::OpenFile("");
-  EXPECT_EQ(ReadFile(file), "[info] 平台 7\n[warning] careful\n[debug] shown 0.50\n[error] bad\n");
+  Log::SetStderr(false);
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  close(redirected);
+  const std::string expected = "[info] 平台 7\n[warning] careful\n[debug] shown 0.50\n[error] bad\n";
+  EXPECT_EQ(ReadFile(file), expected);
+  EXPECT_EQ(ReadFile(err), expected);
   EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"平台 7", "careful", "shown 0.50", "bad"}));
 }
 
