@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/app/FocusPause.h"
+#include "engine/app/FramePacer.h"
 #include "engine/app/GameWindow.h"
 #include "engine/app/Settings.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,30 +22,14 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/storage/Prefs.h"
-#if __has_include("engine/tween/TweenManager.h")
-#include "engine/tween/TweenManager.h"
-#define LEAPLING_HAS_TWEEN 1
-#endif
-#if __has_include("engine/physics/Physics.h")
 #include "engine/physics/Physics.h"
-#define LEAPLING_HAS_PHYSICS 1
-#endif
-#if __has_include("engine/audio/Audio.h")
-#include "engine/audio/Audio.h"
-#define LEAPLING_HAS_AUDIO 1
-#endif
-#if __has_include("engine/render/Display.h") && __has_include("engine/render/Renderer.h")
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
-#define LEAPLING_HAS_RENDER 1
-#endif
-#if __has_include("engine/ui/UiSystem.h")
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Prefs.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/SceneDump.h"
 #include "engine/ui/UiSystem.h"
-#define LEAPLING_HAS_UI 1
-#endif
 
 namespace eng {
 namespace {
@@ -55,6 +42,47 @@ AppState& S() {
   static AppState s;
   return s;
 }
+
+// SIGTERM or SIGINT: the loop ends after the current frame and the exit path runs as for a quit. The
+// handler resets itself, so a second signal stops a shutdown that hangs.
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+struct StopSignals {
+  struct sigaction oldTerm {}, oldInt {};
+  StopSignals() {
+    g_stopSignal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &sa, &oldTerm);
+    sigaction(SIGINT, &sa, &oldInt);
+  }
+  ~StopSignals() {
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
+  }
+};
+
+// What Run installs, taken down in reverse on every way out (a module left installed keeps its caches).
+struct Modules {
+  bool drawing = false;
+  bool up = false;
+  void Shutdown() {
+    if (!up) return;
+    up = false;
+    World::Get().DestroyAll();
+    UiSystem::Uninstall();
+    if (drawing) Renderer::Uninstall();
+    Audio::Shutdown();
+    Physics::Uninstall();
+    TweenManager::Uninstall();
+    Input::Uninstall();
+    Prefs::Use(nullptr);
+  }
+  ~Modules() { Shutdown(); }
+};
 
 std::string DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/leapling";
@@ -121,21 +149,18 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   Time::Reset();
   Screen::SetSize(o.width, o.height);
 
-  // Engine modules, in frame order.
+  // Engine modules, in frame order. SDL must not turn the stop signals into a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  StopSignals stopSignals;
+  Display display;
+  Modules modules;
+  modules.up = true;
   Input::Install();
-#ifdef LEAPLING_HAS_TWEEN
   TweenManager::Install();
-#endif
-#ifdef LEAPLING_HAS_PHYSICS
   Physics::Install();
-#endif
-#ifdef LEAPLING_HAS_AUDIO
   Audio::Init(!o.headless && !o.mute);
   Settings::ConnectAudio();
-#endif
   bool drawing = false;
-#ifdef LEAPLING_HAS_RENDER
-  Display display;
   if (!o.headless) {
     if (!display.Open(o.width, o.height, config.title, false)) {
       std::fprintf(stderr, "%s: could not open a window with OpenGL ES 3 or GL 3.3 (see the log); try --headless\n", argv[0]);
@@ -146,13 +171,11 @@ int App::Run(int argc, char** argv, AppConfig& config) {
     display.DrawableSize();
     Input::OpenGamepads();
     Renderer::Install();
-    drawing = true;
+    drawing = modules.drawing = true;
   }
-#endif
-#ifdef LEAPLING_HAS_UI
   UiSystem::Install(drawing);
-#endif
-  if (!o.headless && !drawing) Log::Warning("built without a renderer: running without a window");
+  FramePacer pacer;
+  if (drawing) pacer.Start(display.RefreshRate(), display.Vsync());
 
   if (config.registerContent) config.registerContent();
   if (!SceneManager::NameAt(0)) SceneManager::Register("StartBlack", 0, [] {});
@@ -175,10 +198,9 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   int exitCode = 0;
   long frame = 0;
   auto last = std::chrono::steady_clock::now();
-  while (!s.quit && (o.frames < 0 || frame < o.frames)) {
+  while (!s.quit && !g_stopSignal && (o.frames < 0 || frame < o.frames)) {
     float dt = o.fixedDt;
     if (!o.headless) {
-#ifdef LEAPLING_HAS_RENDER
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) s.quit = true;
@@ -189,7 +211,6 @@ int App::Run(int argc, char** argv, AppConfig& config) {
       }
       // A minimised window is not redrawn, so vsync no longer paces the loop.
       if (FocusPause::Minimised()) SDL_WaitEventTimeout(nullptr, 100);
-#endif
       auto now = std::chrono::steady_clock::now();
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
@@ -205,34 +226,31 @@ int App::Run(int argc, char** argv, AppConfig& config) {
       exitCode = 3;
       s.quit = true;
     }
-#ifdef LEAPLING_HAS_RENDER
     if (drawing) {
-      bool lastFrame = s.quit || (o.frames >= 0 && frame >= o.frames);
+      bool lastFrame = s.quit || g_stopSignal || (o.frames >= 0 && frame >= o.frames);
       if (lastFrame && !o.screenshot.empty() && !display.SaveScreenshot(o.screenshot)) exitCode = exitCode ? exitCode : 1;
       display.Present();
+      pacer.Wait();
     }
-#endif
+  }
+  if (g_stopSignal) {
+    Log::Info("stopping: {} received", g_stopSignal == SIGTERM ? "SIGTERM" : "SIGINT");
+    exitCode = 128 + g_stopSignal;
   }
 
   if (config.onExit) config.onExit();
-#ifdef LEAPLING_HAS_UI
   if (!o.dumpScene.empty() && !SceneDump::Write(o.dumpScene)) exitCode = exitCode ? exitCode : 1;
-#endif
   // Objects go first: their OnDestroy may still save (a reward flight cut short credits at once).
   World::Get().DestroyAll();
   store.Finish();  // a last try at failed writes, and a line naming whatever is still lost
   if (o.printPrefs) PrintPrefs(store);
-#ifdef LEAPLING_HAS_AUDIO
-  Audio::Shutdown();
-#endif
-#ifdef LEAPLING_HAS_RENDER
   if (drawing) {
     GameWindow::Remember(display.window(), o.sizeGiven);
     FocusPause::Reset();
     Input::CloseGamepads();
-    display.Close();
   }
-#endif
+  modules.Shutdown();
+  if (drawing) display.Close();
   Prefs::Use(nullptr);
   Log::Info("Leapling stopped after {} frames", frame);
   Log::OpenFile("");

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
 
 namespace eng {
 namespace {
@@ -24,6 +27,11 @@ bool ParseFloat(const std::string& s, float& out) {
   out = v;
   return true;
 }
+// A frame may run at most 8 fixed steps of 0.02 s, so a longer frame would let physics fall behind game
+// time; a much shorter one makes the game crawl for no gain.
+constexpr float kMinFixedDt = 1e-4f;
+constexpr float kMaxFixedDt = 0.16f;
+constexpr long kMinSide = 64, kMaxSide = 8192;
 }  // namespace
 
 bool CommandLine::Parse(int argc, char** argv, AppOptions& o, std::string& error, bool& wantsHelp) const {
@@ -38,6 +46,12 @@ bool CommandLine::Parse(int argc, char** argv, AppOptions& o, std::string& error
       v = argv[++i];
       return true;
     };
+    // Options that name a file, folder or scene: an empty value is a mistake, not "the default".
+    auto named = [&](std::string& v, const char* what) -> bool {
+      if (!value(v)) return false;
+      if (v.empty()) return error = a + " needs " + what + ", not an empty text", false;
+      return true;
+    };
     std::string v;
     if (a == "--help" || a == "-h") {
       wantsHelp = true;
@@ -48,15 +62,18 @@ bool CommandLine::Parse(int argc, char** argv, AppOptions& o, std::string& error
     } else if (a == "--mute") {
       o.mute = true;
     } else if (a == "--data-dir") {
-      if (!value(o.dataDir)) return false;
+      if (!named(o.dataDir, "a folder")) return false;
     } else if (a == "--scene") {
-      if (!value(o.scene)) return false;
+      if (!named(o.scene, "a scene name")) return false;
     } else if (a == "--input-script") {
-      if (!value(o.inputScript)) return false;
+      if (!named(o.inputScript, "a file")) return false;
+      std::error_code ec;
+      if (std::filesystem::is_directory(o.inputScript, ec))
+        return error = "--input-script needs a file, not the folder '" + o.inputScript + "'", false;
     } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return false;
+      if (!named(o.screenshot, "a file")) return false;
     } else if (a == "--dump-scene") {
-      if (!value(o.dumpScene)) return false;
+      if (!named(o.dumpScene, "a file")) return false;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       if (!ParseLong(v, o.frames) || o.frames < 0) return error = "--frames needs a whole number of frames, not '" + v + "'", false;
@@ -67,15 +84,16 @@ bool CommandLine::Parse(int argc, char** argv, AppOptions& o, std::string& error
       o.seed = uint64_t(s);
     } else if (a == "--fixed-dt") {
       if (!value(v)) return false;
-      if (!ParseFloat(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
-        return error = "--fixed-dt needs seconds between 0 and 1, not '" + v + "'", false;
+      if (!ParseFloat(v, o.fixedDt) || !(o.fixedDt >= kMinFixedDt && o.fixedDt <= kMaxFixedDt))
+        return error = fmt::format("--fixed-dt needs seconds from {} to {}, not '{}'", kMinFixedDt, kMaxFixedDt, v), false;
       o.fixedDtGiven = true;
     } else if (a == "--size") {
       if (!value(v)) return false;
       long w, h;
       size_t x = v.find('x');
-      if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 64 || h < 64)
-        return error = "--size needs WIDTHxHEIGHT, not '" + v + "'", false;
+      if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < kMinSide ||
+          h < kMinSide || w > kMaxSide || h > kMaxSide)
+        return error = fmt::format("--size needs WIDTHxHEIGHT with sides from {} to {} pixels, not '{}'", kMinSide, kMaxSide, v), false;
       o.width = int(w);
       o.height = int(h);
       o.sizeGiven = true;
@@ -104,12 +122,13 @@ std::string CommandLine::Usage(const std::string& program) const {
       "  --scene NAME         start in this scene instead of the launch scene\n"
       "  --frames N           stop after N frames\n"
       "  --seed N             seed the random generator so the run repeats\n"
-      "  --fixed-dt S         frame time in seconds: headless runs always use one (default 0.016667), a window when given\n"
+      "  --fixed-dt S         frame time in seconds, 0.0001 to 0.16: headless runs always use one (default 0.016667),\n"
+      "                       a window when given\n"
       "  --print-prefs        print every saved key as one JSON object, the last line of output\n"
       "  --input-script FILE  replay input from FILE (wait S, press X Y, release, hold X Y S, click PATH, key NAME S, pad NAME S)\n"
       "  --screenshot FILE    write the last frame as a PNG\n"
       "  --dump-scene FILE    write the active scene as JSON at exit\n"
-      "  --size WxH           window size in pixels (default 540x960)\n"
+      "  --size WxH           window size in pixels, 64 to 8192 a side (default 540x960)\n"
       "  --mute               no sound\n";
   for (const Extra& e : extras_) {
     std::string left = e.name + (e.valueName.empty() ? "" : " " + e.valueName);

@@ -90,10 +90,26 @@ bool Display::Open(int width, int height, const std::string& title, bool visible
     ownsVideo_ = false;
     return false;
   }
-  if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("Display: vsync is not available: {}", SDL_GetError());
+  vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+  if (!vsync_) Log::Info("Display: vsync is not available: {}", SDL_GetError());
+  // SDL falls back to drawing into memory when it finds no display; a player would see nothing.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "offscreen") {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && std::string_view(asked) == "offscreen")
+      Log::Info("Display: drawing offscreen (SDL_VIDEODRIVER=offscreen); no window is shown");
+    else
+      Log::Warning("Display: no display found, so SDL draws offscreen and no window is shown; play with "
+                   "'xvfb-run scripts/play' or run '--headless --autoplay'");
+  }
   active_ = this;
   DrawableSize();
   return true;
+}
+
+int Display::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 void Display::Close() {
@@ -104,6 +120,7 @@ void Display::Close() {
   SDL_DestroyWindow(window_);
   context_ = nullptr;
   window_ = nullptr;
+  vsync_ = false;
   if (active_ == this) active_ = nullptr;
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   ownsVideo_ = false;

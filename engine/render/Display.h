@@ -34,6 +34,11 @@ class Display {
   // Writes the frame drawn since the last Present as an upright PNG. Call before Present.
   bool SaveScreenshot(const std::string& path);
 
+  // Whether swaps are meant to wait for the display (the driver accepted a swap interval of 1).
+  bool Vsync() const { return vsync_; }
+  // The display's refresh rate in Hz; 0 when SDL does not know it.
+  int RefreshRate() const;
+
   SDL_Window* window() const { return window_; }
   // The open display, if any (the renderer draws into it).
   static Display* Active() { return active_; }
@@ -42,6 +47,7 @@ class Display {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool ownsVideo_ = false;
+  bool vsync_ = false;
   static inline Display* active_ = nullptr;
 };
 

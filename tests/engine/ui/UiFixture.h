@@ -26,6 +26,7 @@ class UiTest : public ::testing::Test {
   }
   void TearDown() override {
     eng::World::Get().DestroyAll();
+    eng::UiSystem::Uninstall();  // closes the fonts, as the application does at exit
     eng::Input::Reset();
     eng::Screen::SetSize(540, 960);
   }
