@@ -4,6 +4,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
@@ -400,6 +401,7 @@ void World::RunFrame(float dt) {
   ++Time::frameCount_;
 
   RunHooks(FramePhase::Input);
+  MainThreadQueue::Drain();  // reports of worker threads reach the game here, on the main thread
 
   const float fixed = Time::fixedDeltaTime_;
   float& carry = Time::fixedCarry_;
