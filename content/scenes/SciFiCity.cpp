@@ -368,6 +368,7 @@ void BuildSciFiCity() {
   testCam->AddComponent<HideAtStart>();
 
   Hud(player, testCam, gm);
+  BuildAdObjects();
 
   // The chosen dance's music.
   eng::GameObject* music = eng::GameObject::Create("Music");
