@@ -71,8 +71,11 @@ AdOverlay* AdOverlay::Open(const Ad& ad, Finished finished, Closed closed) {
   overlay->remaining_ = ad.seconds;
   overlay->savedTimeScale_ = eng::Time::timeScale();
   overlay->savedDevicePaused_ = eng::Audio::DevicePaused();
+  overlay->savedMuted_ = eng::Audio::IsMuted();
   eng::Time::SetTimeScale(0);
+  // Held, so the music goes on where it was; muted, so nothing started under the ad is heard.
   eng::Audio::SetDevicePaused(true);
+  eng::Audio::SetMuted(true);
   overlay->Build();
   // The back key belongs to the ad while it is up, never to the screen under it.
   root->AddComponent<eng::BackAction>()->onBack.AddListener([h = eng::Handle<AdOverlay>(overlay)] {
@@ -200,8 +203,7 @@ void AdOverlay::Skip() {
 void AdOverlay::Finish(bool watched) {
   if (done_) return;
   done_ = true;
-  eng::Time::SetTimeScale(savedTimeScale_);
-  eng::Audio::SetDevicePaused(savedDevicePaused_);
+  Restore();
   if (current_.Get() == this) current_ = nullptr;
   eng::Destroy(gameObject());
   if (closed_) closed_(watched);
@@ -211,9 +213,14 @@ void AdOverlay::OnDestroy() {
   // Destroyed from outside (the end of the process): give time and sound back all the same.
   if (!done_) {
     done_ = true;
-    eng::Time::SetTimeScale(savedTimeScale_);
-    eng::Audio::SetDevicePaused(savedDevicePaused_);
+    Restore();
   }
+}
+
+void AdOverlay::Restore() {
+  eng::Time::SetTimeScale(savedTimeScale_);
+  eng::Audio::SetDevicePaused(savedDevicePaused_);
+  eng::Audio::SetMuted(savedMuted_);
 }
 
 }  // namespace sdk

@@ -48,6 +48,7 @@ class AdOverlay : public eng::Component {
   void Build();
   void End();
   void Finish(bool watched);
+  void Restore();
 
   Ad ad_;
   Finished finished_;
@@ -58,6 +59,7 @@ class AdOverlay : public eng::Component {
   bool done_ = false;
   float savedTimeScale_ = 1;
   bool savedDevicePaused_ = false;
+  bool savedMuted_ = false;
   eng::Handle<eng::Text> countdown_;
   eng::Handle<eng::Image> progress_;
   eng::Handle<eng::GameObject> timer_;
