@@ -105,6 +105,7 @@ void AdOverlay::Build() {
   // The advert itself: a made-up game's card.
   eng::Transform* card = &Box("Creative", root, {0.5f, 0.52f}, {440, 600}, {0, 0}, Color::Hex(0x2FA37F), 36)->transform();
   Box("Glow", card, {0.5f, 1}, {440, 300}, {0, -150}, Color::Hex(0x46C79A), 36);
+  Box("GlowBase", card, {0.5f, 1}, {440, 150}, {0, -225}, Color::Hex(0x46C79A), 0);  // a square lower edge
   eng::Transform* icon = &Box("Icon", card, {0.5f, 1}, {176, 176}, {0, -150}, gold, 40)->transform();
   Box("Leaf", icon, {0.5f, 0.5f}, {84, 84}, {-14, 10}, Color::Hex(0x2FA37F), 42);
   Box("Seed", icon, {0.5f, 0.5f}, {52, 52}, {30, -24}, Color::Hex(0xE0604E), 26);
@@ -115,8 +116,9 @@ void AdOverlay::Build() {
   eng::Transform* play = &Box("PlayNow", card, {0.5f, 0}, {260, 72}, {0, 70}, gold, 36)->transform();
   Label("Label", play, {0.5f, 0.5f}, {260, 72}, {0, 0}, "PLAY FREE", 30, ink, true);
 
-  Label("Sponsor", root, {0.5f, 0}, {460, 36}, {0, 124}, video ? "Watch to the end to earn your reward" : "Sponsored",
-        22, Color(1, 1, 1, 0.7f));
+  sponsor_ = Label("Sponsor", root, {0.5f, 0}, {460, 36}, {0, 124},
+                   video ? "Watch to the end to earn your reward" : "Sponsored", 22, Color(1, 1, 1, 0.7f))
+                 ->gameObject();
   status_ = Label("Status", root, {0.5f, 0}, {460, 36}, {0, 124}, "Reward earned!", 26, gold, true);
   status_.Get()->gameObject()->SetActive(false);
 
@@ -180,6 +182,7 @@ void AdOverlay::End() {
   if (eng::Image* p = progress_.Get()) p->SetFillAmount(1);
   if (ad_.kind == Kind::RewardedVideo) {
     if (eng::Text* s = status_.Get()) s->gameObject()->SetActive(true);
+    if (eng::GameObject* s = sponsor_.Get()) s->SetActive(false);
     if (finished_) finished_();
   }
   if (ad_.autoClose) Close();

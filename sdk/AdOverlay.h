@@ -66,6 +66,7 @@ class AdOverlay : public eng::Component {
   eng::Handle<eng::GameObject> closeButton_;
   eng::Handle<eng::GameObject> skipButton_;
   eng::Handle<eng::Text> status_;
+  eng::Handle<eng::GameObject> sponsor_;
   static inline eng::Handle<AdOverlay> current_;
 };
 

@@ -1,6 +1,7 @@
 #include "sdk/BannerStrip.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -33,35 +34,46 @@ BannerStrip* BannerStrip::Create(const std::string& unitId, AdSize size, BannerP
   back->SetColor(Color::Hex(0xF4F1E8));
   back->SetRaycastTarget(true);  // a press on the banner is the banner's, not the game's
 
-  // The text scales with the strip's height, within what stays readable.
-  const int font = std::clamp(int(h * 0.34f), 14, 40);
-  eng::GameObject* badge = eng::GameObject::Create("AdBadge", &strip->transform());
-  badge->SetLayer(eng::layers::UI);
-  badge->AddComponent<eng::RectTransform>()->Place({0, 0.5f}, {font * 1.7f, font * 1.2f}, {font * 1.3f, 0});
-  auto* badgeImage = badge->AddComponent<eng::Image>();
-  badgeImage->SetColor(Color::Hex(0xFFC93C));
-  badgeImage->SetCornerRadius(font * 0.3f);
-  badgeImage->SetRaycastTarget(false);
-  eng::GameObject* badgeLabel = eng::GameObject::Create("Label", &badge->transform());
-  badgeLabel->SetLayer(eng::layers::UI);
-  badgeLabel->AddComponent<eng::RectTransform>()->Stretch();
-  auto* badgeText = badgeLabel->AddComponent<eng::Text>();
-  badgeText->SetText("Ad");
-  badgeText->SetFontSize(int(font * 0.8f));
-  badgeText->SetBold(true);
-  badgeText->SetColor(Color::Hex(0x141826));
-  badgeText->SetRaycastTarget(false);
-
-  eng::GameObject* label = eng::GameObject::Create("Label", &strip->transform());
-  label->SetLayer(eng::layers::UI);
-  label->AddComponent<eng::RectTransform>()->Place({0.5f, 0.5f}, {w - font * 5.0f, h}, {font * 1.2f, 0});
-  auto* text = label->AddComponent<eng::Text>();
-  text->SetText("Garden Drop \u2013 grow your orchard, play free");
-  text->SetFontSize(font);
-  text->SetColor(Color::Hex(0x2F6B55));
-  text->SetBold(true);
-  text->SetWrap(true);
-  text->SetRaycastTarget(false);
+  // Everything scales with the strip's height, within what stays readable: badge, name and line, button.
+  const float f = std::clamp(h * 0.26f, 14.0f, 30.0f);
+  auto box = [](const char* name, eng::Transform* parent, eng::Vector2 anchor, eng::Vector2 boxSize, eng::Vector2 pos,
+                Color colour, float radius) {
+    eng::GameObject* go = eng::GameObject::Create(name, parent);
+    go->SetLayer(eng::layers::UI);
+    go->AddComponent<eng::RectTransform>()->Place(anchor, boxSize, pos);
+    auto* img = go->AddComponent<eng::Image>();
+    img->SetColor(colour);
+    img->SetCornerRadius(radius);
+    img->SetRaycastTarget(false);
+    return go;
+  };
+  auto label = [](const char* name, eng::Transform* parent, eng::Vector2 anchor, eng::Vector2 boxSize, eng::Vector2 pos,
+                  const char* words, float fontSize, Color colour, bool bold, eng::TextAnchor align) {
+    eng::GameObject* go = eng::GameObject::Create(name, parent);
+    go->SetLayer(eng::layers::UI);
+    go->AddComponent<eng::RectTransform>()->Place(anchor, boxSize, pos);
+    auto* text = go->AddComponent<eng::Text>();
+    text->SetText(words);
+    text->SetFontSize(int(fontSize));
+    text->SetColor(colour);
+    text->SetBold(bold);
+    text->SetAlignment(align);
+    text->SetRaycastTarget(false);
+  };
+  const Color ink = Color::Hex(0x141826);
+  eng::Transform* st = &strip->transform();
+  eng::GameObject* badge = box("AdBadge", st, {0, 0.5f}, {f * 1.5f, f * 1.1f}, {f * 1.2f, 0}, Color::Hex(0xFFC93C), f * 0.25f);
+  label("Label", &badge->transform(), {0.5f, 0.5f}, {f * 1.5f, f * 1.1f}, {0, 0}, "Ad", f * 0.7f, ink, true,
+        eng::TextAnchor::MiddleCenter);
+  box("Icon", st, {0, 0.5f}, {f * 1.8f, f * 1.8f}, {f * 3.3f, 0}, Color::Hex(0x2FA37F), f * 0.45f);
+  const float textLeft = f * 4.6f, textWidth = w - f * 4.6f - f * 5.4f;
+  label("Title", st, {0, 0.5f}, {textWidth, f * 1.3f}, {textLeft + textWidth / 2, f * 0.5f}, "Garden Drop", f, ink, true,
+        eng::TextAnchor::MiddleLeft);
+  label("Line", st, {0, 0.5f}, {textWidth, f}, {textLeft + textWidth / 2, -f * 0.6f}, "Grow your orchard",
+        f * 0.68f, Color::Hex(0x2F6B55), false, eng::TextAnchor::MiddleLeft);
+  eng::GameObject* play = box("Play", st, {1, 0.5f}, {f * 4.2f, f * 1.6f}, {-f * 2.7f, 0}, Color::Hex(0x2FA37F), f * 0.8f);
+  label("Label", &play->transform(), {0.5f, 0.5f}, {f * 4.2f, f * 1.6f}, {0, 0}, "PLAY", f * 0.8f, Color::White(), true,
+        eng::TextAnchor::MiddleCenter);
 
   auto* banner = root->AddComponent<BannerStrip>();
   banner->size_ = size;
