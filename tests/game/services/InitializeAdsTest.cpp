@@ -101,8 +101,6 @@ TEST_F(AdsTest, ShowVideoShowsAReadyVideoOrAsksForOneUnlessALoadRuns) {
   InitializeAds* c = Controller();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    InitializeAds::ResetForTests();
-    InitializeAds::callbackListener = static_cast<RewardedVideoCallback*>(ads.videoListener);
     int earlier = 0, now = 0;
     InitializeAds::_action = [&] { ++earlier; };
     ads.ready["v0000000000001"] = k.ready;
