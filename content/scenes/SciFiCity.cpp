@@ -321,6 +321,7 @@ void BuildSciFiCity() {
   gen->_startGround = start;
   gen->Hight = Tuning::Float("generator.Hight");
   manager->AddComponent<RandomReward>();
+  BuildBoardObjects();
 
   eng::GameObject* player = Player(groundY);
 
