@@ -20,7 +20,7 @@ using eng::Handle;
 using eng::Vector2;
 
 constexpr int kRows = 10;
-constexpr float kCardW = 480, kCardH = 820, kRowH = 46, kRowStep = 50;
+constexpr float kCardW = 480, kCardH = 880, kRowH = 46, kRowStep = 50;
 const Color kInk = Color::Hex(0x2E3350);
 const Color kSoftInk = Color::Hex(0x7A8099);
 const Color kAccent = Color::Hex(0x5B6CFF);
@@ -171,9 +171,9 @@ void Build() {
   s.ownLabel->SetText("YOUR RANK");
   s.own = MakeRow("OwnRow", c, ownTop - 62);
   s.ownNote = Label("OwnNote", c, {0.5f, 1}, {kCardW - 60, kRowH}, {0, ownTop - 62}, 21, kSoftInk);
-  s.ownNote->SetText("No score yet: finish a run to get on the board");
+  s.ownNote->SetText("No score yet: finish a run!");
 
-  eng::Image* closeImage = Box("Close", c, {0.5f, 0}, {220, 62}, {0, 52}, kAccent, 31);
+  eng::Image* closeImage = Box("Close", c, {0.5f, 0}, {220, 62}, {0, 50}, kAccent, 31);
   closeImage->SetRaycastTarget(true);
   Label("Label", &closeImage->transform(), {0.5f, 0.5f}, {220, 62}, {0, 0}, 28, Color::White(),
         eng::TextAnchor::MiddleCenter, true)
