@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/progression/StartEndlessModel.h"
 #include "tests/game/core/GameFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace std::chrono;
 using Clock = StartEndlessModel::Clock;
@@ -114,6 +115,18 @@ TEST_F(StartEndlessModelTest, AStoredTimeThatDoesNotParseRestartsTheLockAndNever
     eng::Destroy(menu);
     Frames(1);
   }
+}
+
+TEST_F(StartEndlessModelTest, TheRunningCountdownAllocatesNothing) {
+  Menu();
+  Frames(2);
+  const long before = g_allocations.load();
+  for (int i = 0; i < 120; ++i) {
+    now += milliseconds(500);  // a new label every other frame
+    Frames(1);
+  }
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(label->text(), "Rank Battle\n23:58:59");
 }
 
 TEST(StartEndlessModelTime, TheStoredFormRoundTripsToTheSecondAcrossZoneChanges) {
