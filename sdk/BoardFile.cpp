@@ -76,8 +76,9 @@ BoardFile::LoadResult BoardFile::Load(const std::string& path) {
   std::stringstream text;
   text << f.rdbuf();
   if (!f.good() && !f.eof()) {
-    // Unreadable but present: leave it alone, it may read next time.
-    eng::Log::Error("games services: cannot read board file {}; starting with an empty board for now", path);
+    // Unreadable but present: never written over, it may read next time.
+    eng::Log::Error("games services: cannot read board file {}; the board lasts until the game closes", path);
+    path_.clear();
     return LoadResult::Damaged;
   }
   const json j = json::parse(text.str(), nullptr, false);
