@@ -243,3 +243,29 @@ TEST_F(BoardScreenTest, ShowsTheTopRowsAndTheOwnRankAndClosesByButtonAndBack) {
   Frame();
   EXPECT_FALSE(sdk::LeaderboardScreen::IsOpen());
 }
+
+TEST_F(BoardScreenTest, TheServiceOpensTheScreenAtOnceAndFillsItWhenItsAnswerArrives) {
+  const fs::path dir = FreshDir("screen");
+  LocalGamesServices::Options o;
+  o.folder = dir.string();
+  o.delay = std::chrono::milliseconds(1);
+  LocalGamesServices s(o);
+  s.ShowLeaderboard(kBoard);  // before sign-in
+  s.WaitIdle();
+  Frame();
+  EXPECT_EQ(TextAt("Card/Status"), "Sign in to see the leaderboard");
+  sdk::LeaderboardScreen::Close();
+
+  s.Activate();
+  s.Authenticate({});
+  s.ReportScore(600, kBoard, {});  // between the fourth and the fifth rival
+  s.ShowLeaderboard(kBoard);
+  EXPECT_TRUE(sdk::LeaderboardScreen::IsOpen());
+  EXPECT_EQ(TextAt("Card/Status"), "Loading\xE2\x80\xA6");
+  s.WaitIdle();
+  Frame();
+  EXPECT_FALSE(ShownAt("Card/Status"));
+  EXPECT_EQ(TextAt("Card/Row4/Name"), "You");
+  EXPECT_EQ(TextAt("Card/OwnRow/Badge/Rank"), "5");
+  EXPECT_EQ(TextAt("Card/OwnRow/Score"), "600");
+}
