@@ -106,6 +106,7 @@ void PlayerController::Jump() {
   else
     eng::Tweens::MoveZ(transform(), RecordGameInfo::CurrentGroundPos.z, kLateralCorrectionSeconds);
   _rg->SetVelocity(JumpModel::LaunchVelocity(dir.x, dir.z, _timer, _jumpForce, PlayerModle::Instance()->_upForce));
+  eng::Log::Debug("jump with a charge of {:.3f} s", _timer);
 }
 
 void PlayerController::HitGround() {
