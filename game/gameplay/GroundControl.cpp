@@ -99,7 +99,7 @@ void GroundControl::OnCollisionStay(const eng::Collision& collision) {
   if (!IsTopFace(collision)) {
     const bool slow = glm::length(collision.relativeVelocity) < kRestSpeed;
     _restTime = slow ? _restTime + eng::Time::fixedDeltaTime() : 0;
-    if (_restTime < kRestSeconds) return;
+    if (_restTime + 1e-4f < kRestSeconds) return;  // five sums of 0.02 fall just short of 0.1
   }
   // Slid onto the top face, or at rest on the rim: a landing where the player is now. On the rim the
   // under-foot check then finds nothing and starts the edge-landing ragdoll.
@@ -107,7 +107,7 @@ void GroundControl::OnCollisionStay(const eng::Collision& collision) {
   RecordGameInfo::CurrentGroundPos = transform().position();
   RecordGameInfo::isCanCreate = _touchWasFirst;
   bool fromAbove = false;
-  for (int i = 0; i < collision.contactCount; ++i) fromAbove |= collision.GetContact(i).normal.y < 0;
+  for (int i = 0; i < collision.contactCount; ++i) fromAbove |= collision.GetContact(i).normal.y < -0.05f;
   if (fromAbove) {
     Land();
   } else {

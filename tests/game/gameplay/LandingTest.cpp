@@ -60,6 +60,45 @@ TEST_F(Landing, TopFaceNormalsWithinTheEnginesPrecisionLand) {
   }
 }
 
+// The rule for a touch that was not a top-face landing, with contacts fed by hand each physics step.
+TEST_F(Landing, ATouchIsJudgedOnceThePlayerRestsInIt) {
+  auto* player = MakePlayer({1.6f, 0.8f, 0}, false);
+  player->GetComponent<eng::Rigidbody>()->SetIsKinematic(true);
+  const float rim = 30 * 3.14159265f / 180;
+  const Vector3 rimNormal{std::sin(rim), -std::cos(rim), 0};
+  struct Case {
+    const char* what;
+    Vector3 normal;
+    float speed;       // of the player, m/s
+    bool ragdolled;    // the ragdoll had already started
+    int steps;         // of 0.02 s
+    int hitGround, startRagdoll;
+  };
+  const Case cases[] = {
+      {"resting on the rim, not yet long enough", rimNormal, 0, false, 4, 0, 0},
+      {"resting on the rim for 0.1 s", rimNormal, 0, false, 5, 1, 0},
+      {"sliding along the rim", rimNormal, 0.5f, false, 50, 0, 0},
+      {"slid onto the top face", {0, -1, 0}, 1.0f, false, 1, 1, 0},
+      {"at rest against a side only", {1, 0, 0}, 0, false, 5, 0, 1},
+      {"limp bones after the ragdoll started", rimNormal, 0, true, 50, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    gc->isCanJump = !c.ragdolled;
+    EventLog log({AllEventName::HitGround, AllEventName::StartRagdoll});
+    Contact first(player, rimNormal);
+    g->OnCollisionEnter(first.collision);
+    Contact stay(player, c.normal);
+    stay.collision.relativeVelocity = {-c.speed, 0, 0};
+    for (int i = 0; i < c.steps; ++i) g->OnCollisionStay(stay.collision);
+    EXPECT_EQ(log.Count("HitGround"), c.hitGround);
+    EXPECT_EQ(log.Count("StartRagdoll"), c.startRagdoll);
+    EXPECT_EQ(gm->GroundNumber, c.hitGround ? 50 : 0) << "the touch was the platform's first contact";
+    Leave(g, player);
+  }
+}
+
 // A body that settles on the rim, or clips it and stops there, is judged where it comes to rest (the
 // under-foot check then starts the edge-landing ragdoll); one that brushes the rim on its way out is left
 // to the fail area.
