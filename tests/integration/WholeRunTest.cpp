@@ -232,6 +232,20 @@ TEST_F(WholeRun, ShortSecondJumpFailsAtHalfProgress) {
   EXPECT_LT(r.prefs.value("Money", 0), 200);
 }
 
+TEST_F(WholeRun, AJumpThatEndsOnARimCountsAndFalls) {
+  // On seed 1 this hold comes down with the character's centre just past the first platform's edge,
+  // its capsule resting on the rim: the landing counts, then the ragdoll falls to the fail area.
+  const fs::path dir = Folder("rim");
+  fs::create_directories(dir);
+  const fs::path script = root_ / "rim-script";
+  std::ofstream(script) << "wait 2\nhold 270 600 1.14\nwait 10\n";
+  const GameRun r = Play(dir, {"--seed", "1", "--input-script", script.string()});
+  ASSERT_EQ(r.exitCode, 0);
+  const std::vector<Event> events = Events(dir);
+  ASSERT_EQ(CountOf(events, "Fail"), 1) << "the run must end, not hang on the rim";
+  EXPECT_EQ(events.front().params, json({{"Fail", "50"}})) << "with the rim landing counted";
+}
+
 TEST_F(WholeRun, SecondRunOnTheSameSaveAddsToTheFirst) {
   const fs::path dir = Folder("kept");
   const GameRun first = Play(dir);
