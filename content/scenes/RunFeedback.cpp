@@ -37,11 +37,10 @@ AudioManager* BuildRunFeedback(eng::GameObject* floor, eng::GameObject* sun, con
   // The play area: a screen-filling element on a canvas of its own, drawn and hit before every other
   // canvas so it never covers a button. It stays off the "UI" layer so that a press on it is a press on
   // the game, not on the interface.
-  eng::GameObject* area = eng::GameObject::Create("PlayArea");
-  auto* canvas = area->AddComponent<eng::Canvas>();
-  canvas->SetSortingOrder(-100);
-  auto* rt = area->AddComponent<eng::RectTransform>();
-  rt->Stretch();
+  eng::GameObject* areaCanvas = eng::GameObject::Create("PlayAreaCanvas");
+  areaCanvas->AddComponent<eng::Canvas>()->SetSortingOrder(-100);
+  eng::GameObject* area = eng::GameObject::Create("PlayArea", &areaCanvas->transform());
+  area->AddComponent<eng::RectTransform>()->Stretch();
   auto* image = area->AddComponent<eng::Image>();
   image->SetColor(eng::Color(1, 1, 1, 0));
 
