@@ -1,5 +1,6 @@
 #include "game/gameplay/ChangeColor.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
