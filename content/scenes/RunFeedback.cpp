@@ -44,15 +44,22 @@ AudioManager* BuildRunFeedback(eng::GameObject* floor, eng::GameObject* sun, con
   auto* image = area->AddComponent<eng::Image>();
   image->SetColor(eng::Color(1, 1, 1, 0));
 
+  // The sources come first: they must be enabled when the manager, enabled after them, starts the music.
   eng::Transform* speakers = &eng::GameObject::Create("RunAudio")->transform();
-  auto* am = area->AddComponent<AudioManager>();
   // Music sits under the effects so the landings and the ladder read clearly over it.
-  am->_startBgm = Source("StartBgm", speakers, eng::AudioGroup::Music, 0.35f, nullptr, true);
-  am->_winBgm = Source("WinBgm", speakers, eng::AudioGroup::Music, 0.7f, sounds::kWin);
-  am->_sound = Source("Sound", speakers, eng::AudioGroup::Effects, 0.5f);
-  am->_jumpDown = Source("JumpDown", speakers, eng::AudioGroup::Effects, 0.8f, sounds::kLand);
-  am->_dieAudio = Source("DieAudio", speakers, eng::AudioGroup::Effects, 0.8f, sounds::kFail);
-  am->_jumpCenter = Source("JumpCenter", speakers, eng::AudioGroup::Effects, 0.6f);
+  eng::AudioSource* startBgm = Source("StartBgm", speakers, eng::AudioGroup::Music, 0.35f, nullptr, true);
+  eng::AudioSource* winBgm = Source("WinBgm", speakers, eng::AudioGroup::Music, 0.7f, sounds::kWin);
+  eng::AudioSource* sound = Source("Sound", speakers, eng::AudioGroup::Effects, 0.5f);
+  eng::AudioSource* jumpDown = Source("JumpDown", speakers, eng::AudioGroup::Effects, 0.65f, sounds::kLand);
+  eng::AudioSource* dieAudio = Source("DieAudio", speakers, eng::AudioGroup::Effects, 0.8f, sounds::kFail);
+  eng::AudioSource* jumpCenter = Source("JumpCenter", speakers, eng::AudioGroup::Effects, 0.5f);
+  auto* am = area->AddComponent<AudioManager>();
+  am->_startBgm = startBgm;
+  am->_winBgm = winBgm;
+  am->_sound = sound;
+  am->_jumpDown = jumpDown;
+  am->_dieAudio = dieAudio;
+  am->_jumpCenter = jumpCenter;
   am->_reading = Clip(sounds::kCharge);
   am->_jump = Clip(sounds::kChargeLoop);
   std::shared_ptr<eng::AudioClip>* combos[] = {&am->Combo1, &am->Combo2, &am->Combo3, &am->Combo4, &am->Combo5,
