@@ -2,6 +2,9 @@
 // sound like part of it: the combo ladder climbs the pentatonic scale, the win music cadences on C.
 #include "content/templates/RunSounds.h"
 
+#include <cmath>
+#include <vector>
+
 #include "engine/audio/Synth.h"
 #include "engine/core/Resources.h"
 
@@ -45,27 +48,40 @@ std::shared_ptr<eng::AudioClip> ChargeClip() {
   return s.ToClip(sounds::kCharge);
 }
 
-// Held charge: a gentle pulsing shimmer on G major's top notes, a loop without a seam.
+// Held charge: a gentle pulsing shimmer on G major's top notes over a soft hum, a loop without a seam.
 std::shared_ptr<eng::AudioClip> ChargeLoopClip() {
-  eng::Song song;
-  song.bpm = 150;
-  song.stepsPerBeat = 4;
-  song.peak = 0.55f;
-  eng::Track shimmer;
-  shimmer.instrument = {.wave = Wave::Triangle, .envelope = {0.004f, 0.09f, 0.25f, 0.05f}, .gain = 0.4f,
-                        .lowpass = 5000, .detune = 6};
-  shimmer.pattern = "G5 D6 B5 D6 G5 D6 B5 D6";
-  shimmer.gate = 0.7f;
-  shimmer.echo = 0.3f;
-  eng::Track hum;
-  hum.instrument = {.wave = Wave::Sine, .envelope = {0.05f, 0.2f, 0.8f, 0.1f}, .gain = 0.35f, .vibratoDepth = 0.1f,
-                    .vibratoRate = 7.5f, .vibratoDelay = 0.0f};
-  hum.pattern = "G4+D5 - - - - - - -";
-  hum.gate = 1.0f;
-  song.tracks = {shimmer, hum};
-  song.echoSteps = 3;
-  song.echoFeedback = 0.3f;
-  return Synth::RenderLoop(song, sounds::kChargeLoop);
+  constexpr float kLoop = 0.8f;  // eight steps of 0.1 s
+  constexpr int kRate = eng::Audio::kSampleRate;
+  const size_t frames = size_t(kLoop * kRate);
+  Synth s(kLoop + 1.0f);
+  Instrument shimmer{.wave = Wave::Triangle, .envelope = {0.004f, 0.09f, 0.25f, 0.05f}, .gain = 0.4f,
+                     .lowpass = 5000, .detune = 6};
+  const char* notes[] = {"G5", "D6", "B5", "D6", "G5", "D6", "B5", "D6"};
+  for (int i = 0; i < 8; ++i) {
+    shimmer.pan = i % 2 ? 0.25f : -0.25f;
+    s.Note(shimmer, 0.1f * float(i), 0.07f, Hz(notes[i]));
+  }
+  s.Echo(0.3f, 0.3f, 0.3f);
+  // What rings past the end is heard at the start of the next pass.
+  std::vector<float>& buf = s.samples();
+  for (size_t i = frames; i < s.frames(); ++i) {
+    buf[2 * (i % frames)] += buf[2 * i];
+    buf[2 * (i % frames) + 1] += buf[2 * i + 1];
+  }
+  buf.resize(2 * frames);
+  // The hum is written as whole cycles of the loop (G4 and D5 moved by a few cents, a tremolo of six beats),
+  // so it runs on through the seam unbroken.
+  const double g = std::round(Hz("G4") * kLoop) / kLoop, d = std::round(Hz("D5") * kLoop) / kLoop;
+  const double tremolo = 6.0 / kLoop;
+  constexpr double kTau = 6.283185307179586;
+  for (size_t i = 0; i < frames; ++i) {
+    const double t = double(i) / kRate;
+    const double v = 0.16 * (std::sin(kTau * g * t) + 0.6 * std::sin(kTau * d * t)) * (0.85 + 0.15 * std::sin(kTau * tremolo * t));
+    buf[2 * i] += float(v);
+    buf[2 * i + 1] += float(v);
+  }
+  s.Normalize(0.55f);
+  return s.ToClip(sounds::kChargeLoop);
 }
 
 // Landing: a soft, round thump with a short wooden knock on top.
