@@ -369,7 +369,8 @@ void BuildSciFiCity() {
 
   Hud(player, testCam, gm);
 
-  BuildRunFeedback(eng::GameObject::Find("City/Floor"), eng::GameObject::Find("Directional Light"), Tuning::Colours("look.floorColours"));
+  BuildRunFeedback(eng::GameObject::Find("City/Floor"), eng::GameObject::Find("Directional Light"),
+                   Tuning::Colours("look.floorColours"));
 }
 
 }  // namespace content

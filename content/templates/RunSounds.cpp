@@ -76,7 +76,8 @@ std::shared_ptr<eng::AudioClip> ChargeLoopClip() {
   constexpr double kTau = 6.283185307179586;
   for (size_t i = 0; i < frames; ++i) {
     const double t = double(i) / kRate;
-    const double v = 0.16 * (std::sin(kTau * g * t) + 0.6 * std::sin(kTau * d * t)) * (0.85 + 0.15 * std::sin(kTau * tremolo * t));
+    const double v = 0.16 * (std::sin(kTau * g * t) + 0.6 * std::sin(kTau * d * t)) *
+                     (0.85 + 0.15 * std::sin(kTau * tremolo * t));
     buf[2 * i] += float(v);
     buf[2 * i + 1] += float(v);
   }

@@ -20,8 +20,10 @@ void PlaneColorChange::Start() {
   m_meshRenderer = GetComponent<eng::MeshRenderer>();
   m_index = 0;
   m_colorCount = int32_t(m_colorList.size());
-  if (!m_meshRenderer) eng::Log::Warning("PlaneColorChange on \"{}\": no mesh renderer; the floor keeps its colour", name());
-  if (m_colorCount == 0) eng::Log::Warning("PlaneColorChange on \"{}\": the colour list is empty; the floor keeps its colour", name());
+  if (!m_meshRenderer)
+    eng::Log::Warning("PlaneColorChange on \"{}\": no mesh renderer; the floor keeps its colour", name());
+  if (m_colorCount == 0)
+    eng::Log::Warning("PlaneColorChange on \"{}\": the colour list is empty; the floor keeps its colour", name());
 }
 
 void PlaneColorChange::OnChangePlaneColor() {

@@ -84,7 +84,8 @@ TEST_F(RunSounds, TheComboLadderRisesOnItsNotes) {
     ASSERT_TRUE(clip);
     const int note = testsupport::StrongestNote(clip->pcm().data(), size_t(0.3f * float(clip->frequency())),
                                                 clip->frequency());
-    const int expected = int(std::lround(69 + 12 * std::log2(eng::Synth::NoteFrequency(content::sounds::kComboNotes[i]) / 440.0f)));
+    const float hz = eng::Synth::NoteFrequency(content::sounds::kComboNotes[i]);
+    const int expected = int(std::lround(69 + 12 * std::log2(hz / 440.0f)));
     EXPECT_EQ(note, expected);
     EXPECT_GT(note, previous);
     previous = note;
