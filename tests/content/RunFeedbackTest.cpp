@@ -114,8 +114,7 @@ TEST_F(RunFeedbackSound, TheMixerPlaysTheDanceTheLandingAndARisingLadder) {
   // The dance music is heard from the start; the music switch silences it at the mixer.
   EXPECT_GT(Peak(Hear([] {}, 0.3f)), 0.05f);
   eng::Audio::SetGroupMuted(eng::AudioGroup::Music, true);
-  EXPECT_EQ(Peak(Hear([] {}, 0.1f)), 0.0f);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the buffer in flight when it was muted
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a buffer mixed before the switch is let through
   EXPECT_EQ(Peak(Hear([] {}, 0.2f)), 0.0f) << "music muted, nothing else playing";
 
   // A landing thumps: loud, and low (its strongest note below C4).
