@@ -369,13 +369,8 @@ void BuildSciFiCity() {
 
   Hud(player, testCam, gm);
 
-  // The chosen dance's music.
-  eng::GameObject* music = eng::GameObject::Create("Music");
-  auto* src = music->AddComponent<eng::AudioSource>();
-  src->SetClip(eng::Resources::Load<eng::AudioClip>("Music/" + PlayerPrefsController::Instance()->CurrentDance()));
-  src->SetLoop(true);
-  src->SetVolume(0.35f);
-  src->group = eng::AudioGroup::Music;
+  BuildRunFeedback(eng::GameObject::Find("City/Floor"), eng::GameObject::Find("Directional Light"),
+                   Tuning::Colours("look.floorColours"));
 }
 
 }  // namespace content
