@@ -12,6 +12,11 @@ struct QueueState {
   std::mutex mutex;
   std::vector<MainThreadQueue::Task> pending;
   std::vector<MainThreadQueue::Task> running;  // reused, so a steady frame with no reports allocates nothing
+  // Room made ahead, so the first reports of a run do not grow the lists mid-frame.
+  QueueState() {
+    pending.reserve(64);
+    running.reserve(64);
+  }
 };
 QueueState& Q() {
   static QueueState q;
