@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "sdk/Attribution.h"
@@ -30,8 +29,11 @@ TEST(AttributionAllocationTest, EventsAsViewsWriteTheSameLinesAndAllocateNothing
   // Byte for byte the lines of the map form, but for the time.
   std::ifstream in(dir / "events.jsonl");
   std::vector<std::string> lines;
-  const std::regex time(R"("time": "[^"]*")");
-  for (std::string l; std::getline(in, l);) lines.push_back(std::regex_replace(l, time, "\"time\": T"));
+  for (std::string l; std::getline(in, l);) {
+    const size_t at = l.rfind("\"time\": \"");
+    if (at != std::string::npos) l = l.substr(0, at) + "\"time\": T}";
+    lines.push_back(l);
+  }
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "{\"event\": \"Win\", \"params\": {\"Win\": \"3\"}, \"time\": T}");
   EXPECT_EQ(lines[0], lines[2]);
