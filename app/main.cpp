@@ -4,6 +4,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Settings.h"
 #include "sdk/Attribution.h"
+#include "sdk/GamesServices.h"
 #include "sdk/Haptics.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   config.registerContent = [] { content::RegisterAll(); };
   config.onStarted = [](const eng::AppOptions&) {
     sdk::Attribution::SetFolder(eng::App::DataDir());
+    sdk::GamesServices::SetFolder(eng::App::DataDir());
     sdk::Haptics::SetEnabled(eng::Settings::Values().vibration);
     eng::Settings::AddListener([](const eng::SettingsValues& v) { sdk::Haptics::SetEnabled(v.vibration); });
     AutoplayBot::InstallIfRequested();

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/scenes/Scenes.h"
+#include "content/templates/RunSounds.h"
 #include "content/templates/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -25,6 +26,7 @@ void RegisterLayers() {
 void RegisterAll() {
   RegisterLayers();
   RegisterAudio();
+  RegisterRunSounds();
   RegisterGroundTemplates();
   RegisterRewardTemplates();
   RegisterPlayerTemplates();

@@ -158,7 +158,8 @@ eng::GameObject* Player(float groundY) {
   return player;
 }
 
-// A counter on the HUD: a soft pill with an icon and a number.
+// A counter on the HUD: a soft pill with an icon and a number. It looks like something to press, so the
+// pill and its icon catch the finger: a hold there never charges a jump.
 struct Counter {
   eng::GameObject* icon;
   eng::Text* count;
@@ -166,10 +167,8 @@ struct Counter {
 };
 Counter MakeCounter(const std::string& name, eng::Transform* hud, Vector2 pos, const eng::Sprite& sprite, bool withTotal) {
   eng::Image* pill = UiImage(name, hud, {0, 1}, {withTotal ? 176.0f : 150.0f, 54}, pos, Color(1, 1, 1, 0.72f), 27);
-  pill->SetRaycastTarget(false);
   eng::Image* icon = UiImage("Icon", &pill->transform(), {0, 0.5f}, {44, 44}, {30, 0}, Color::White());
   icon->SetSprite(sprite);
-  icon->SetRaycastTarget(false);
   Counter c{icon->gameObject(), nullptr, nullptr};
   c.count = UiText("Count", &pill->transform(), {0, 0.5f}, {90, 44}, {100, 0}, "0", 28, Color::Hex(0x3A4060),
                    eng::TextAnchor::MiddleLeft);
@@ -204,6 +203,7 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) 
 
   eng::Text* score = UiText("Score", hud, {0.5f, 1}, {260, 120}, {0, -150}, "0", 88, Color::White());
   score->SetBold(true);
+  score->SetRaycastTarget(true);  // the big number is a counter too: pressing it must not charge
   score->SetShadow(true, Color(0.2f, 0.25f, 0.45f, 0.35f), {0, -4});
   UiElement("WinBurst", hud, {0.5f, 0.5f}, {10, 10}, {0, 80});
 
@@ -321,6 +321,7 @@ void BuildSciFiCity() {
   gen->_startGround = start;
   gen->Hight = Tuning::Float("generator.Hight");
   manager->AddComponent<RandomReward>();
+  BuildBoardObjects();
 
   eng::GameObject* player = Player(groundY);
 
@@ -369,13 +370,8 @@ void BuildSciFiCity() {
 
   Hud(player, testCam, gm);
 
-  // The chosen dance's music.
-  eng::GameObject* music = eng::GameObject::Create("Music");
-  auto* src = music->AddComponent<eng::AudioSource>();
-  src->SetClip(eng::Resources::Load<eng::AudioClip>("Music/" + PlayerPrefsController::Instance()->CurrentDance()));
-  src->SetLoop(true);
-  src->SetVolume(0.35f);
-  src->group = eng::AudioGroup::Music;
+  BuildRunFeedback(eng::GameObject::Find("City/Floor"), eng::GameObject::Find("Directional Light"),
+                   Tuning::Colours("look.floorColours"));
 }
 
 }  // namespace content
