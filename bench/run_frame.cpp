@@ -1,7 +1,9 @@
 // Headless frame cost of five whole levels, and the heap allocations of their frames. The game runs in-process
 // as the executable runs it headless: the real scene, the autoplay bot, a save file and the events file in a
 // temporary folder. When a run ends (the end prompt is up) the level is started again as its button does, until
-// five levels have been won (a fall replays the level and is counted too).
+// five levels have been won (a fall replays the level and is counted too). A level's length follows the wins
+// already saved, so each level is played with another win count in the save (kSavedWins): from 2 landings with
+// none to 100 with five, long enough for every pooled platform to be parked and used again.
 //
 // Counters: frame wall time median, 99th percentile and maximum (microseconds), mean heap allocations per
 // frame (operator new and the physics library's allocator), all without the scene loads: the frame that
@@ -46,8 +48,10 @@
 #include "game/core/AllEventName.h"
 #include "game/core/EventCenter.h"
 #include "game/core/ObjectPool.h"
+#include "game/core/PlayerPrefsController.h"
 #include "game/gameplay/ContinueGame.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/GameManager.h"
 #include "sdk/Attribution.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // the replaced operator new uses malloc
@@ -255,8 +259,13 @@ double Percentile(std::vector<double> v, double p) {
 
 constexpr float kDt = 1.0f / 60;
 constexpr int kLevels = 5;          // levels to win
+// Wins in the save while each level is played: 2, 4, 5, 10 and 100 landings.
+constexpr int kSavedWins[kLevels] = {0, 1, 2, 3, 5};
 constexpr long kMaxFrames = 60000;
 constexpr long kStartFrames = 2;    // frames of a new scene that belong to its load  // a bot that stopped winning ends the run here (and the counters say so)
+
+// The save's win count for the next level to be won (set before its scene loads: platforms read it).
+void SeedWins(int level) { PlayerPrefsController::Instance()->SetWinCount(kSavedWins[std::min(level, kLevels - 1)]); }
 
 void BM_RunFrame(benchmark::State& state) {
   TheGame();
@@ -277,13 +286,23 @@ void BM_RunFrame(benchmark::State& state) {
   loadFrame.reserve(kMaxFrames);
   runOf.reserve(kMaxFrames);
   int runs = 0, falls = 0;
+  struct Level {
+    int savedWins = 0, landings = 0;
+    long frames = 0;
+  };
+  std::vector<Level> levels;  // one per run
+  levels.reserve(1024);
 
   for (auto _ : state) {
     gWins.wins = 0;
     gStackCount.store(0);
+    levels.clear();
+    SeedWins(0);
+    levels.push_back({kSavedWins[0], 0, 0});
     eng::SceneManager::LoadSceneNow("Sci-Fi City");
     runs = 1;
     falls = 0;
+    int progress = 0;
     long framesSinceLoad = 0;
     for (long frame = 0; frame < kMaxFrames && gWins.wins < kLevels; ++frame) {
       const int loadsBefore = eng::SceneManager::LoadCount();
@@ -308,12 +327,20 @@ void BM_RunFrame(benchmark::State& state) {
       allocs.push_back(a1 - a0);
       loadFrame.push_back(loaded);
       runOf.push_back(runs);
+      ++levels.back().frames;
+      if (GameManager* gm = GameManager::TryInstance()) {
+        if (gm->GroundNumber > progress) ++levels.back().landings;
+        progress = gm->GroundNumber;
+      }
 
       GameController* gc = GameController::TryInstance();
       if (gc && gc->isGameOver && !eng::SceneManager::LoadPending() && gWins.wins < kLevels) {
         if (gWins.wins + falls < runs) ++falls;  // ended without a win
+        SeedWins(gWins.wins);
         RestartLevel();
         ++runs;
+        levels.push_back({kSavedWins[std::min(gWins.wins, kLevels - 1)], 0, 0});
+        progress = 0;
       }
     }
   }
@@ -338,6 +365,9 @@ void BM_RunFrame(benchmark::State& state) {
   std::map<std::string, long> byReason;
   std::fprintf(stderr, "\n%d levels won, %d falls, %zu frames; the %zu frames of scene loads made %ld allocations.\n",
                gWins.wins, falls, allocs.size(), loadUs.size(), loadAllocs);
+  for (size_t r = 0; r < levels.size(); ++r)
+    std::fprintf(stderr, "  run %zu: %d wins saved, %d landings, %ld frames\n", r + 1, levels[r].savedWins,
+                 levels[r].landings, levels[r].frames);
   std::fprintf(stderr, "%ld of %ld steady frames allocated (%ld allocations)%s\n", steadyAllocFrames, counted,
                allocTotal, steadyAllocFrames ? ":" : ".");
   for (int s = 0; s < stacks;) {
@@ -362,6 +392,9 @@ void BM_RunFrame(benchmark::State& state) {
   state.counters["frames"] = double(allocs.size());
   state.counters["levels_won"] = gWins.wins;
   state.counters["falls"] = falls;
+  int landings = 0;
+  for (const Level& l : levels) landings += l.landings;
+  state.counters["landings"] = landings;
   state.counters["frame_us_median"] = Percentile(playUs, 0.5);
   state.counters["frame_us_p99"] = Percentile(playUs, 0.99);
   state.counters["frame_us_max"] = Percentile(playUs, 1.0);

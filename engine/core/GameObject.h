@@ -1,5 +1,6 @@
 #pragma once
 // A named node of a scene: tag, layer, activation, a transform and an ordered list of components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,8 +49,8 @@ class GameObject final : public Object {
   // dropped whenever a component is added or removed, and an answer whose component died is looked up again.
   template <class T> T* GetComponent() const {
     const void* key = TypeKey<T>();
-    for (auto& e : lookup_)
-      if (e.key == key) {
+    for (uint8_t i = 0; i < lookupCount_; ++i)
+      if (const Lookup& e = lookup_[i]; e.key == key) {
         if (!e.component || e.component->IsAlive()) return static_cast<T*>(e.typed);
         break;
       }
@@ -109,22 +110,31 @@ class GameObject final : public Object {
     return &key;
   }
   void Remember(const void* key, Component* c, void* typed) const {
-    for (auto& e : lookup_)
-      if (e.key == key) {
-        e.component = c;
-        e.typed = typed;
+    for (uint8_t i = 0; i < lookupCount_; ++i)
+      if (lookup_[i].key == key) {
+        lookup_[i].component = c;
+        lookup_[i].typed = typed;
         return;
       }
-    lookup_.push_back({key, c, typed});
+    // A fixed memo never allocates; past its size the oldest answers make room (they are only a shortcut).
+    if (lookupCount_ < kLookups) {
+      lookup_[lookupCount_++] = {key, c, typed};
+    } else {
+      lookup_[lookupNext_] = {key, c, typed};
+      lookupNext_ = uint8_t((lookupNext_ + 1) % kLookups);
+    }
   }
-  void ForgetLookups() { lookup_.clear(); }
+  void ForgetLookups() { lookupCount_ = lookupNext_ = 0; }
 
   struct Lookup {
     const void* key;
     Component* component;  // null: no component of that type
     void* typed;           // the same component as the type asked for
   };
-  mutable std::vector<Lookup> lookup_;
+  static constexpr uint8_t kLookups = 8;
+  mutable Lookup lookup_[kLookups];
+  mutable uint8_t lookupCount_ = 0;
+  mutable uint8_t lookupNext_ = 0;  // the entry replaced next once the memo is full
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -26,6 +26,7 @@ struct BodyChild {
   ShapeDesc desc;
   Vector3 localPos{0, 0, 0};  // pose in the body's frame (before the centre-of-mass shift)
   Quaternion localRot{1, 0, 0, 0};
+  Collider* left = nullptr;  // the collider that last held the slot: it takes the slot (and shape) back
 };
 
 struct BodyEntry {
@@ -45,6 +46,10 @@ struct BodyEntry {
   bool kinematic = false;  // as added to the world
   bool jointsDirty = false;
   bool everAdded = false;  // has been added to the Bullet world at least once
+  // A body whose Rigidbody was disabled stays in the Bullet world, out of every pair, test and step, so
+  // that enabling it again (a pooled object coming back) builds nothing and allocates nothing.
+  bool parked = false;
+  bool unparking = false;  // enabled again, still in the Bullet world: the rebuild updates it in place
 
   btRigidBody* body() const { return rigidbody ? static_cast<btRigidBody*>(object.get()) : nullptr; }
   bool IsDynamic() const { return rigidbody && !kinematic; }

@@ -106,7 +106,20 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+// The dispatcher's list of manifolds has room for a busy scene from the start, so a new touch during
+// play never grows it (the manifolds themselves come from the configuration's pool).
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  static constexpr int kManifolds = 1024;
+  explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    m_manifoldsPtr.reserve(kManifolds);
+  }
+};
+
 btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Where parked bodies wait: far from anything, though they pair with nothing anyway.
+const btTransform kParkedPose(btQuaternion::getIdentity(), btVector3(0, -1.0e5f, 0));
 
 // Per-step factor 1 / (1 + drag * dt) expressed as Bullet's damping, which scales by (1 - d)^dt.
 float DampingFor(float drag, float dt) {
@@ -177,7 +190,7 @@ bool Registered(const Collider* c) { return c && c->IsAlive() && c->IsActiveAndE
 
 struct PhysicsWorld::Impl {
   std::unique_ptr<btDefaultCollisionConfiguration> config;
-  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<Dispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<DynamicsWorld> world;
@@ -230,8 +243,12 @@ PhysicsWorld::~PhysicsWorld() = default;
 namespace {
 
 void CreateWorld(PhysicsWorld::Impl& m, const Vector3& gravity) {
-  m.config = std::make_unique<btDefaultCollisionConfiguration>();
-  m.dispatcher = std::make_unique<btCollisionDispatcher>(m.config.get());
+  // Pools of manifolds and pair algorithms sized for a scene, made once here, not while playing.
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = Dispatcher::kManifolds;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 2 * Dispatcher::kManifolds;
+  m.config = std::make_unique<btDefaultCollisionConfiguration>(info);
+  m.dispatcher = std::make_unique<Dispatcher>(m.config.get());
   m.broadphase = std::make_unique<btDbvtBroadphase>();
   m.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   m.world = std::make_unique<DynamicsWorld>(m.dispatcher.get(), m.broadphase.get(), m.solver.get(), m.config.get());
@@ -264,7 +281,10 @@ void PhysicsWorld::RemoveFromWorld(Impl& m, BodyEntry& e) {
 // Drops everything once nothing is registered, so the next scene starts from a fresh world.
 void PhysicsWorld::MaybeShutdown(Impl& m) {
   if (!m.world || !m.colliders.empty() || !m.bodies.empty() || !m.joints.empty()) return;
-  for (auto& e : m.entries) RemoveFromWorld(m, *e);
+  for (auto& e : m.entries) {
+    if (e->parked && e->rigidbody) e->rigidbody->parked_ = nullptr;  // enabled again, it starts afresh
+    RemoveFromWorld(m, *e);
+  }
   m.entries.clear();
   m.writeOrder.clear();
   m.pairs.clear();
@@ -291,7 +311,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   if (it != m.colliders.end()) m.colliders.erase(it);
   if (BodyEntry* e = c->entry_) {
     for (auto& ch : e->children)
-      if (ch.collider == c) ch.collider = nullptr;
+      if (ch.collider == c) ch.collider = nullptr, ch.left = c;
     e->dirty = true;
     if (!e->rigidbody) e->dead = true;
   }
@@ -345,6 +365,20 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   Impl& m = *impl_;
   if (!m.world) CreateWorld(m, gravity_);
   if (rb->entry_) return;
+  if (BodyEntry* e = rb->parked_) {
+    // Back from the park: the body is still in the Bullet world and is rebuilt in place.
+    rb->parked_ = nullptr;
+    e->parked = false;
+    e->unparking = true;
+    e->everAdded = false;  // takes the component's velocity, as a new body does
+    e->dirty = true;
+    rb->entry_ = e;
+    rb->body_ = e->body();
+    m.bodies.push_back(rb);
+    m.structureDirty = true;
+    m.orderDirty = true;
+    return;
+  }
   auto e = std::make_unique<BodyEntry>();
   e->rigidbody = rb;
   e->owner = rb->gameObject();
@@ -361,26 +395,74 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   Impl& m = *impl_;
-  auto it = std::find(m.bodies.begin(), m.bodies.end(), rb);
-  if (it != m.bodies.end()) m.bodies.erase(it);
   if (BodyEntry* e = rb->entry_) {
     // Keep what the body was doing, in case it comes back.
-    if (btRigidBody* b = e->body()) {
+    if (btRigidBody* b = e->body(); b && e->inWorld) {
       rb->velocity_ = FromBt(b->getLinearVelocity());
       rb->angularVelocity_ = FromBt(b->getAngularVelocity());
     }
-    RemoveFromWorld(m, *e);  // at once: joints must not outlive the body
-    e->dead = true;
-    e->rigidbody = nullptr;
+    if (rb->IsAlive() && m.world) {
+      // Only disabled: the body is kept, out of play. One that never reached the Bullet world is built
+      // first (a pooled copy parked as it is made), so that its return costs nothing either.
+      if (!e->inWorld) Sync();
+      if (e->inWorld) {
+        Park(m, *e);
+        rb->parked_ = e;
+      }
+    }
+    if (!rb->parked_) {
+      RemoveFromWorld(m, *e);  // at once: joints must not outlive the body
+      e->dead = true;
+      e->rigidbody = nullptr;
+    }
     for (auto& ch : e->children)
-      if (ch.collider) ch.collider->entry_ = nullptr, ch.collider->childIndex_ = -1;
-    e->children.clear();
+      if (ch.collider) {
+        // Colliders still enabled become static ones; a parked body's slot waits for its collider.
+        if (rb->parked_) ch.left = ch.collider;
+        ch.collider->entry_ = nullptr, ch.collider->childIndex_ = -1;
+        ch.collider = nullptr;
+      }
+    if (!rb->parked_) e->children.clear();
   }
+  auto it = std::find(m.bodies.begin(), m.bodies.end(), rb);
+  if (it != m.bodies.end()) m.bodies.erase(it);
   rb->entry_ = nullptr;
   rb->body_ = nullptr;
   m.structureDirty = true;
   m.orderDirty = true;
   MaybeShutdown(m);
+}
+
+void PhysicsWorld::DropParked(Rigidbody* rb) {
+  BodyEntry* e = rb->parked_;
+  rb->parked_ = nullptr;
+  if (!e) return;
+  e->parked = false;
+  e->rigidbody = nullptr;
+  e->dead = true;  // leaves the Bullet world before the next step
+  impl_->orderDirty = true;
+}
+
+// Takes a body out of play without leaving the Bullet world: no pairs, no queries, no simulation.
+void PhysicsWorld::Park(Impl& m, BodyEntry& e) {
+  btRigidBody* b = e.body();
+  DestroyJointsOf(m, b);
+  if (btBroadphaseProxy* proxy = b->getBroadphaseHandle()) {
+    m.broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, m.dispatcher.get());
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+  }
+  b->setLinearVelocity(btVector3(0, 0, 0));
+  b->setAngularVelocity(btVector3(0, 0, 0));
+  b->clearForces();
+  b->setWorldTransform(kParkedPose);
+  b->setInterpolationWorldTransform(kParkedPose);
+  b->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  b->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  b->forceActivationState(DISABLE_SIMULATION);
+  m.world->updateSingleAabb(b);
+  e.parked = true;
+  e.unparking = false;
 }
 
 void PhysicsWorld::BodyTypeChanged(Rigidbody* rb) {
@@ -469,6 +551,20 @@ void AddToWorld(PhysicsWorld::Impl& m, BodyEntry& e) {
   e.inWorld = true;
 }
 
+// A parked body that stayed in the Bullet world takes part again: the groups AddToWorld would give it,
+// awake, and its box where it now is (which finds its pairs this step).
+void Rejoin(PhysicsWorld::Impl& m, BodyEntry& e) {
+  btRigidBody* b = e.body();
+  const bool hasShapes = !e.children.empty();
+  if (btBroadphaseProxy* proxy = b->getBroadphaseHandle()) {
+    proxy->m_collisionFilterGroup = hasShapes ? (e.kinematic ? kGroupKinematic : kGroupDynamic) : 0;
+    proxy->m_collisionFilterMask = hasShapes ? kGroupAll : 0;
+  }
+  b->forceActivationState(e.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  if (!e.kinematic) b->activate(true);
+  m.world->updateSingleAabb(b);
+}
+
 // Pose of collider c's shape in the body frame of e, and its size.
 void ChildPose(const BodyEntry& e, Collider* c, ShapeDesc& desc, Vector3& pos, Quaternion& rot) {
   Transform& t = c->transform();
@@ -496,18 +592,34 @@ btTransform BodyFrame(const BodyEntry& e) {
 }  // namespace
 
 void PhysicsWorld::Rebuild(Impl& m, BodyEntry& e, const Vector3& gravity) {
-  RemoveFromWorld(m, e);
-  // Drop the slots of colliders that left.
-  std::vector<BodyChild> kept;
-  kept.reserve(e.children.size());
-  for (auto& ch : e.children)
-    if (ch.collider) kept.push_back(std::move(ch));
+  // A body back from the park stays in the Bullet world (it pairs with nothing until it is placed below).
+  const bool inPlace = e.unparking && e.inWorld;
+  e.unparking = false;
+  if (!inPlace) RemoveFromWorld(m, e);
+  // The old compound goes before the shapes it points at.
+  e.object->setCollisionShape(&m.placeholder);
+  e.compound.reset();
+  // Drop the slots of colliders that left, in place.
+  size_t n = 0;
+  for (size_t i = 0; i < e.children.size(); ++i)
+    if (e.children[i].collider) {
+      if (n != i) e.children[n] = std::move(e.children[i]);
+      ++n;
+    }
+  e.children.erase(e.children.begin() + long(n), e.children.end());
+  auto& kept = e.children;
 
   float volume = 0;
   Vector3 weighted(0);
   for (auto& ch : kept) {
+    const ShapeDesc before = ch.desc;
     ChildPose(e, ch.collider, ch.desc, ch.localPos, ch.localRot);
-    ch.shape = MakeShape(ch.desc);
+    ch.left = nullptr;
+    // Out of every pair now, so a shape of the same kind is resized rather than made again.
+    if (ch.shape && SameGeometryKind(before, ch.desc))
+      ResizeShape(ch.shape.get(), ch.desc);
+    else
+      ch.shape = MakeShape(ch.desc);
     float v = ch.desc.Volume();
     volume += v;
     weighted += ch.localPos * v;
@@ -540,9 +652,7 @@ void PhysicsWorld::Rebuild(Impl& m, BodyEntry& e, const Vector3& gravity) {
   btCollisionShape* shape = kept.empty() ? static_cast<btCollisionShape*>(&m.placeholder)
                                          : compound ? static_cast<btCollisionShape*>(compound.get()) : kept[0].shape.get();
   e.object->setCollisionShape(shape);
-  // The old compound goes before the shapes it points at.
   e.compound = std::move(compound);
-  e.children = std::move(kept);
 
   int flags = e.object->getCollisionFlags();
   if (anySolid)
@@ -575,7 +685,10 @@ void PhysicsWorld::Rebuild(Impl& m, BodyEntry& e, const Vector3& gravity) {
   e.dirty = false;
   e.jointsDirty = false;
   e.everAdded = true;
-  AddToWorld(m, e);
+  if (inPlace)
+    Rejoin(m, e);
+  else
+    AddToWorld(m, e);
 }
 
 void PhysicsWorld::ApplySettings(Rigidbody* rb) {
@@ -594,13 +707,13 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
   if (!m.world) return;
   m.world->setGravity(ToBt(g));
   for (auto& e : m.entries)
-    if (e->rigidbody && e->inWorld) ApplyBodySettings(*e, g), e->body()->activate();
+    if (e->rigidbody && e->inWorld && !e->parked) ApplyBodySettings(*e, g), e->body()->activate();
 }
 
 int PhysicsWorld::BodyCount() const {
   int n = 0;
   for (auto& e : impl_->entries)
-    if (e->inWorld) ++n;
+    if (e->inWorld && !e->parked) ++n;
   return n;
 }
 
@@ -645,15 +758,23 @@ void PhysicsWorld::Sync() {
         target = e.get();
         m.entries.push_back(std::move(e));
       }
-      BodyChild ch;
-      ch.collider = c;
-      target->children.push_back(std::move(ch));
+      // A collider coming back with its body takes its old slot, and with it its shape.
+      BodyChild* slot = nullptr;
+      for (auto& ch : target->children)
+        if (!ch.collider && ch.left == c) slot = &ch;
+      if (slot) {
+        slot->collider = c;
+      } else {
+        BodyChild ch;
+        ch.collider = c;
+        target->children.push_back(std::move(ch));
+      }
       target->dirty = true;
       c->entry_ = target;
     }
     // Joints are rebuilt with any body whose centre of mass may have moved.
     for (auto& e : m.entries)
-      if (e->dirty && e->rigidbody) e->jointsDirty = true;
+      if (e->dirty && e->rigidbody && !e->parked) e->jointsDirty = true;
   }
 
   // Remove entries that died.
@@ -667,6 +788,7 @@ void PhysicsWorld::Sync() {
   bool staticMoved = false;
   for (auto& ep : m.entries) {
     BodyEntry& e = *ep;
+    if (e.parked) continue;
     if (e.dirty) {
       if (e.rigidbody) DestroyJointsOf(m, e.body());
       Rebuild(m, e, gravity_);
@@ -759,7 +881,7 @@ void PhysicsWorld::Sync() {
     m.orderDirty = false;
     m.writeOrder.clear();
     for (auto& e : m.entries)
-      if (e->rigidbody) e->depth = Depth(e->owner), m.writeOrder.push_back(e.get());
+      if (e->rigidbody && !e->parked) e->depth = Depth(e->owner), m.writeOrder.push_back(e.get());
     // Parents before children; an insertion sort keeps equal depths in order and allocates nothing.
     auto& w = m.writeOrder;
     for (size_t i = 1; i < w.size(); ++i)

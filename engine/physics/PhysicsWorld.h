@@ -32,6 +32,7 @@ class PhysicsWorld {
   void ColliderChanged(Collider* c);  // trigger flag switched
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
+  void DropParked(Rigidbody* rb);  // a disabled body's component is going away
   void BodyTypeChanged(Rigidbody* rb);  // kinematic switched
   void ApplySettings(Rigidbody* rb);    // mass, drag, gravity, constraints
   void AddJoint(Joint* j);
@@ -59,6 +60,7 @@ class PhysicsWorld {
  private:
   static void DestroyJointsOf(Impl& m, btRigidBody* body);
   static void RemoveFromWorld(Impl& m, BodyEntry& e);
+  static void Park(Impl& m, BodyEntry& e);
   static void Rebuild(Impl& m, BodyEntry& e, const Vector3& gravity);
   static void MaybeShutdown(Impl& m);
 

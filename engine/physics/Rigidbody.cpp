@@ -123,6 +123,10 @@ Vector3 Rigidbody::worldCenterOfMass() const {
   return transform().position();
 }
 
+Rigidbody::~Rigidbody() {
+  if (parked_) PhysicsWorld::Get().DropParked(this);
+}
+
 void Rigidbody::OnEnable() { PhysicsWorld::Get().AddBody(this); }
 void Rigidbody::OnDisable() { PhysicsWorld::Get().RemoveBody(this); }
 

@@ -59,6 +59,7 @@ class Rigidbody : public Component {
   // World position of the centre of mass.
   Vector3 worldCenterOfMass() const;
 
+  ~Rigidbody() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -77,6 +78,7 @@ class Rigidbody : public Component {
   Vector3 angularVelocity_{0, 0, 0};
   BodyEntry* entry_ = nullptr;
   btRigidBody* body_ = nullptr;
+  BodyEntry* parked_ = nullptr;  // the body kept for it while it is disabled
 };
 
 }  // namespace eng

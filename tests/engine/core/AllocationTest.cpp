@@ -1,5 +1,7 @@
 // Destroying objects, and building them inside a build scope, makes no lists of its own once the engine's
 // buffers have grown: what a warm frame allocates is the objects themselves, nothing per call.
+#include <utility>
+
 #include "CoreFixture.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -61,4 +63,33 @@ TEST_F(CoreTest, WarmDestructionAndBuildScopesAllocateNothingBeyondTheObjects) {
   EXPECT_EQ(built, plain) << "a build scope adds no allocation to what its objects make";
   Frames(1);
   EXPECT_EQ(AllocationsOf(destroyAll), 0);
+}
+
+namespace {
+template <int N> struct Kind : Component {};
+template <int... N> void AddKinds(GameObject* go, std::integer_sequence<int, N...>) { (go->AddComponent<Kind<N>>(), ...); }
+template <int... N> bool FindsKinds(GameObject* go, std::integer_sequence<int, N...>) {
+  return ((go->GetComponent<Kind<N>>() != nullptr &&
+           go->GetComponent<Kind<N>>() == static_cast<Kind<N>*>(go->components()[N].get())) && ...);
+}
+}  // namespace
+
+TEST_F(CoreTest, LookupsOfMoreTypesThanTheMemoHoldsStayRightAndAllocateNothing) {
+  auto* go = GameObject::Create("Many");
+  constexpr auto kinds = std::make_integer_sequence<int, 12>();  // more than the memo remembers
+  AddKinds(go, kinds);
+  // First lookups fill the memo, later ones replace its entries in turn: none allocates, all answer right.
+  long allocations = 0;
+  bool right = true;
+  for (int round = 0; round < 3; ++round)
+    allocations += AllocationsOf([&] { right = right && FindsKinds(go, kinds) && !go->GetComponent<Quiet>(); });
+  EXPECT_TRUE(right);
+  EXPECT_EQ(allocations, 0);
+
+  // A removed component is not answered from the memo.
+  Destroy(go->GetComponent<Kind<3>>());
+  EXPECT_EQ(go->GetComponent<Kind<3>>(), nullptr);
+  Frames(1);
+  EXPECT_EQ(go->GetComponent<Kind<3>>(), nullptr);
+  EXPECT_NE(go->GetComponent<Kind<4>>(), nullptr);
 }
