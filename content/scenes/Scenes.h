@@ -2,6 +2,8 @@
 namespace content {
 void BuildStartBlack();
 void BuildSciFiCity();
+// "EndlessModel": the endless run, a run scene of its own look.
+void BuildEndlessModel();
 // Places the kept-across-loads notice that progress cannot be saved, once; every scene's builder calls it.
 void PlaceSaveNotice();
 }  // namespace content
