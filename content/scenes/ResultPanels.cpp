@@ -62,9 +62,9 @@ struct PanelParts {
 // The shared face of both panels: dimmed run behind, a card with a title, the star, the counted-up score,
 // the new-best marker, the best score, the progress bar and the pickups.
 PanelParts Panel(const std::string& name, eng::Transform* canvas, const std::string& title, Color titleColour,
-                 Color starColour) {
+                 Color starColour, float dimming) {
   PanelParts p{};
-  eng::Image* dim = UiImage(name, canvas, {0.5f, 0.5f}, {0, 0}, {0, 0}, Color(0.12f, 0.14f, 0.26f, 0.5f));
+  eng::Image* dim = UiImage(name, canvas, {0.5f, 0.5f}, {0, 0}, {0, 0}, Color(0.12f, 0.14f, 0.26f, dimming));
   dim->rectTransform()->Stretch();  // catches every press: nothing is charged behind a panel
   p.root = dim->gameObject();
   eng::Image* card = UiImage("Card", &dim->transform(), {0.5f, 0.5f}, {470, 700}, {0, 10}, Color(1, 1, 1, 0.96f), 32);
@@ -83,8 +83,8 @@ PanelParts Panel(const std::string& name, eng::Transform* canvas, const std::str
   newBest->transform().SetLocalEulerAngles({0, 0, 8});
   newBest->gameObject()->SetActive(false);
 
-  UiText("BestCaption", p.card, {0.5f, 1}, {120, 34}, {-40, -288}, "Best", 22, kMuted, eng::TextAnchor::MiddleRight);
-  p.best = UiText("Best", p.card, {0.5f, 1}, {120, 34}, {70, -288}, "0", 22, kMuted, eng::TextAnchor::MiddleLeft);
+  UiText("BestCaption", p.card, {0.5f, 1}, {120, 34}, {-64, -288}, "Best", 22, kMuted, eng::TextAnchor::MiddleRight);
+  p.best = UiText("Best", p.card, {0.5f, 1}, {120, 34}, {64, -288}, "0", 22, kMuted, eng::TextAnchor::MiddleLeft);
   p.best->SetBold(true);
 
   eng::Slider* bar = UiProgressBar("Progress", p.card, {0.5f, 1}, {360, 22}, {0, -336}, Color::Hex(0xE3E7F3),
@@ -102,32 +102,31 @@ PanelParts Panel(const std::string& name, eng::Transform* canvas, const std::str
   return p;
 }
 
-// Confetti in front of the camera, shown with the win panel: three colours falling from above the view.
+// Confetti in front of the camera, shown with the win panel: four colours drifting down from the top of
+// the view, on both sides of the card and through the dimmed run behind it.
 eng::GameObject* Celebration(eng::GameObject* camera) {
   eng::GameObject* root = eng::GameObject::Create("Celebration", camera ? &camera->transform() : nullptr);
-  root->transform().SetLocalPosition({0, 5, 14});
+  root->transform().SetLocalPosition({0, 4.2f, 12});  // 12 units ahead the view is about 9.2 high and 5.2 wide
   const uint32_t colours[] = {0xFFD34D, 0xFF5C8A, 0x5BC8FF, 0x7BE08A};
   int i = 0;
   for (uint32_t c : colours) {
     eng::GameObject* go = eng::GameObject::Create("Confetti", &root->transform());
-    go->transform().SetLocalPosition({(float(i) - 1.5f) * 2.5f, 0, 0});
-    go->transform().SetLocalEulerAngles({-90, 0, 0});  // the cone opens upwards
+    go->transform().SetLocalPosition({(float(i) - 1.5f) * 1.6f, 0, 0});
     auto* ps = go->AddComponent<eng::ParticleSystem>();
     ps->SetRandomSeed(0xC0FFEEu + uint32_t(i++));
     ps->startColor = Color::Hex(c);
     ps->lifeStartColor = Color::White();
     ps->lifeEndColor = Color(1, 1, 1, 0);
-    ps->startSize = 0.28f;
-    ps->shape = eng::ParticleShape::Cone;
-    ps->shapeAngle = 40;
-    ps->shapeRadius = 0.5f;
-    ps->startSpeed = 9;
-    ps->startLifetime = 2.4f;
-    ps->gravityModifier = 0.5f;
-    ps->duration = 2.5f;
-    ps->rateOverTime = 14;
-    ps->bursts.push_back({0, 40});
-    ps->maxParticles = 80;  // one burst and a cycle's trickle
+    ps->startSize = 0.26f;
+    ps->shape = eng::ParticleShape::Sphere;
+    ps->shapeRadius = 0.8f;
+    ps->startSpeed = 1.6f;
+    ps->startLifetime = 3.2f;
+    ps->gravityModifier = 0.22f;
+    ps->duration = 3;
+    ps->rateOverTime = 10;
+    ps->bursts.push_back({0, 30});
+    ps->maxParticles = 64;  // the burst and a cycle's trickle
     ps->ReserveParticles();
   }
   root->SetActive(false);
@@ -139,7 +138,7 @@ eng::GameObject* Celebration(eng::GameObject* camera) {
 ResultLabels BuildResultPanels(eng::Transform* canvas, eng::GameObject* camera) {
   ResultLabels labels;
 
-  PanelParts over = Panel("GameOverPanel", canvas, "GAME OVER", Color::Hex(0xE0503A), Color::Hex(0xC9CEDD));
+  PanelParts over = Panel("GameOverPanel", canvas, "GAME OVER", Color::Hex(0xE0503A), Color::Hex(0xC9CEDD), 0.5f);
   auto* overPanel = over.root->AddComponent<GameOVerPanel>();
   PanelButton<GameOVerPanel, &GameOVerPanel::OnContinue>("ContinueButton", over.card, 200, {380, 70},
                                                          "\xE2\x96\xB6  CONTINUE", 28, kVideo, overPanel);
@@ -154,7 +153,7 @@ ResultLabels BuildResultPanels(eng::Transform* canvas, eng::GameObject* camera) 
   labels.overTools = over.tools;
   labels.overOils = over.oils;
 
-  PanelParts win = Panel("GameWinPanel", canvas, "LEVEL COMPLETE!", Color::Hex(0x4CC38A), Color::Hex(0xFFC83D));
+  PanelParts win = Panel("GameWinPanel", canvas, "LEVEL COMPLETE!", Color::Hex(0x4CC38A), Color::Hex(0xFFC83D), 0.3f);
   auto* winPanel = win.root->AddComponent<GameWin>();
   PanelButton<GameWin, &GameWin::LookRvDoubleRecevie>("DoubleButton", win.card, 200, {380, 70},
                                                       "\xE2\x96\xB6  DOUBLE \xC3\x97" "2", 28, kVideo, winPanel);
