@@ -5,6 +5,7 @@
 #include "engine/app/Settings.h"
 #include "sdk/Attribution.h"
 #include "sdk/Haptics.h"
+#include "sdk/SimulatedAdNetwork.h"
 
 int main(int argc, char** argv) {
   eng::AppConfig config;
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   config.registerContent = [] { content::RegisterAll(); };
   config.onStarted = [](const eng::AppOptions&) {
     sdk::Attribution::SetFolder(eng::App::DataDir());
+    sdk::SimulatedAdNetwork::Shared().Configure(eng::App::DataDir(), eng::App::Headless());
     sdk::Haptics::SetEnabled(eng::Settings::Values().vibration);
     eng::Settings::AddListener([](const eng::SettingsValues& v) { sdk::Haptics::SetEnabled(v.vibration); });
     AutoplayBot::InstallIfRequested();

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/AdIds.h"
 #include "content/scenes/Scenes.h"
 #include "content/templates/Templates.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@ void RegisterLayers() {
 
 void RegisterAll() {
   RegisterLayers();
+  RegisterAdIds();
   RegisterAudio();
   RegisterGroundTemplates();
   RegisterRewardTemplates();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "sdk/AdMediation.h"
+#include "sdk/AdNetworkSettings.h"
 
 namespace sdk {
 
@@ -13,8 +14,18 @@ class SimulatedAdNetwork : public AdMediation {
   SimulatedAdNetwork();
   ~SimulatedAdNetwork() override;
 
-  // The process's network, made on first use.
+  // The process's network, made on first use; it follows the frames (see Pump) by itself.
   static SimulatedAdNetwork& Shared();
+
+  // The app's start: settings from DATA_DIR/ads.json; a headless run always closes its ads itself.
+  void Configure(const std::string& dataDir, bool headless);
+  void SetSettings(const AdNetworkSettings& settings);
+  const AdNetworkSettings& settings() const;
+
+  // Lets the network's clock reach `now` (seconds of unscaled game time) and waits until the worker has
+  // handled everything due by then, so its reports are in the main-thread queue for the next frame and
+  // a seeded run repeats exactly. The shared network is pumped at the end of every frame.
+  void Pump(double now);
 
   void SetDebugLog(bool on) override;
   void Init(const std::string& appId, const std::string& appKey) override;
@@ -33,9 +44,11 @@ class SimulatedAdNetwork : public AdMediation {
   void ShowRewardedVideo(const std::string& unitId) override;
   std::string RewardedVideoStatus(const std::string& unitId) override;
 
+  struct Impl;  // the network's state, in the .cpp
+
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  // Shared so that reports still queued for the main thread can tell the network is gone.
+  std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace sdk

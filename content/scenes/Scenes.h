@@ -6,4 +6,6 @@ void BuildSciFiCity();
 void BuildEndlessModel();
 // Places the kept-across-loads notice that progress cannot be saved, once; every scene's builder calls it.
 void PlaceSaveNotice();
+// The ad controller of a run scene (any scene with a result panel, the sign-in panel or a banner).
+void BuildAdObjects();
 }  // namespace content

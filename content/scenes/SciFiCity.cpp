@@ -427,6 +427,7 @@ void BuildRunScene(const RunLook& look) {
   testCam->AddComponent<HideAtStart>();
 
   Hud(player, testCam, camGo, gm);
+  BuildAdObjects();
 
   // The chosen dance's music.
   eng::GameObject* music = eng::GameObject::Create("Music");

@@ -33,7 +33,7 @@ void RewardedVideoCallback::onRewardedVideoAdPlayFail(const std::string& unitId,
 void RewardedVideoCallback::onReward(const std::string&, const sdk::AdCallbackInfo&) {
   AnalyticsEvents::Instance()->TrickEvent("Show_RV");
   InitializeAds* ads = InitializeAds::Instance();
-  eng::Log::Info("{}", AdTypeName(ads->adType));
+  eng::Log::Info("ads: reward for {}", AdTypeName(ads->adType));
   if (std::function<void()> action = InitializeAds::TakeRewardAction()) action();
   ads->loadVideo();
 }
