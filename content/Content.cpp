@@ -2,6 +2,7 @@
 
 #include "content/AdIds.h"
 #include "content/scenes/Scenes.h"
+#include "content/templates/RunSounds.h"
 #include "content/templates/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -27,6 +28,7 @@ void RegisterAll() {
   RegisterLayers();
   RegisterAdIds();
   RegisterAudio();
+  RegisterRunSounds();
   RegisterGroundTemplates();
   RegisterRewardTemplates();
   RegisterPlayerTemplates();

@@ -45,6 +45,8 @@ constexpr Spec Colours(std::string_view key, std::span<const uint32_t> rgbs, dou
 }
 
 constexpr uint32_t kPlatformTints[] = {0xF7B7A3, 0xA8D8EA, 0xFFE3A3, 0xB8E0C2, 0xD7C0F0, 0xF3C6D9};
+// The floor's colour steps through a level, warming towards its end.
+constexpr uint32_t kFloorColours[] = {0xD3CCF0, 0xC2E5D3, 0xF3D2C1, 0xBCD9F2, 0xEDC6DA, 0xF2E2AE};
 
 // Distances in world units, times in seconds, angles in degrees. The ranges keep a run winnable with the other
 // values at their defaults: platforms stand 6.25 to 8.75 units apart (the win platform 5 or 7.5), so the
@@ -90,6 +92,7 @@ constexpr Spec kSpecs[] = {
     Colour("look.light", 0xFFF4E6),
     Vec3("look.lightEuler", {50.0, -30.0, 0.0}, -360, 360),
     Colour("look.floor", 0xC9D6EA),
+    Colours("look.floorColours", kFloorColours, 1, 16),
     Colours("look.platforms", kPlatformTints, 1, 16),
     Colour("look.winPlatform", 0xFFD36E),
     Colour("look.player", 0x5B6CFF),

@@ -15,7 +15,7 @@ using eng::Color;
 using eng::Vector3;
 
 // A dark floor with rings of tall pillars, each with a glowing band, fading into a violet fog.
-void Arena(float floorY) {
+eng::GameObject* Arena(float floorY) {
   eng::GameObject* arena = eng::GameObject::Create("Arena");
   auto* floor = MeshPart("Floor", &arena->transform(), eng::Meshes::Plane(600, 600, 1), Color::Hex(0x2B2F52), {0, floorY, 0});
   floor->GetComponent<eng::MeshRenderer>()->castShadows = false;
@@ -38,6 +38,7 @@ void Arena(float floorY) {
       auto* band = MeshPart("Glow", &pillar->transform(), eng::Meshes::Cylinder(r * 1.04f, 0.25f, 20), c, {0, h * 0.3f, 0});
       band->GetComponent<eng::MeshRenderer>()->material().emission = Color(c.r * 0.8f, c.g * 0.8f, c.b * 0.8f);
     }
+  return floor;
 }
 
 }  // namespace

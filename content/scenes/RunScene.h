@@ -19,8 +19,9 @@ struct RunLook {
   float fogStart = 22, fogEnd = 60;
   eng::Color ambient, light;
   eng::Vector3 lightEuler{50, -30, 0};
-  // The scenery under the platforms; gets the height of the floor (the fail area's top).
-  std::function<void(float floorY)> scenery;
+  // The scenery under the platforms; gets the height of the floor (the fail area's top) and returns the
+  // floor, whose colour the run's feedback changes.
+  std::function<eng::GameObject*(float floorY)> scenery;
 };
 
 // Builds a whole run scene with the given look.

@@ -1,4 +1,12 @@
 #pragma once
+#include <vector>
+
+class AudioManager;
+namespace eng {
+class GameObject;
+struct Color;
+}  // namespace eng
+
 namespace content {
 void BuildStartBlack();
 void BuildSciFiCity();
@@ -8,4 +16,10 @@ void BuildEndlessModel();
 void PlaceSaveNotice();
 // The ad controller of a run scene (any scene with a result panel, the sign-in panel or a banner).
 void BuildAdObjects();
+// The sound of a run scene (the chosen dance's music, the charge, landings, combo ladder, fail and win),
+// the floor's colour steps through floorColours and the sun turning with every landing. Either object may
+// be null (that part is left out, with a log line).
+AudioManager* BuildRunFeedback(eng::GameObject* floor, eng::GameObject* sun, const std::vector<eng::Color>& floorColours);
+// The leaderboard of a run scene (content/scenes/BoardObjects.h); the endless scene's signs the player in.
+void BuildBoardObjects();
 }  // namespace content

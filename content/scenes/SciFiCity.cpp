@@ -79,7 +79,7 @@ void Lighting(const RunLook& look) {
 }
 
 // The city below the platforms: low pastel blocks on a wide floor, fading into the fog.
-void City(float floorY) {
+eng::GameObject* City(float floorY) {
   eng::GameObject* city = eng::GameObject::Create("City");
   auto* floor = MeshPart("Floor", &city->transform(), eng::Meshes::Plane(600, 600, 1), Tuning::Colour("look.floor"), {0, floorY, 0});
   floor->GetComponent<eng::MeshRenderer>()->castShadows = false;
@@ -104,6 +104,7 @@ void City(float floorY) {
         MeshPart("Band", &b->transform(), eng::Meshes::Box({w * 1.01f, 0.18f, d * 1.01f}), Color::Hex(0xFFF4C2),
                  {0, h * 0.25f, 0})->GetComponent<eng::MeshRenderer>()->material().emission = Color(0.35f, 0.32f, 0.2f);
     }
+  return floor;
 }
 
 eng::ParticleSystem* Effect(const std::string& name, eng::Transform* parent, bool burst, Color colour) {
@@ -164,7 +165,8 @@ eng::GameObject* Player(float groundY) {
   return player;
 }
 
-// A counter on the HUD: a soft pill with an icon and a number.
+// A counter on the HUD: a soft pill with an icon and a number. It looks like something to press, so the
+// pill and its icon catch the finger: a hold there never charges a jump.
 struct Counter {
   eng::GameObject* icon;
   eng::Text* count;
@@ -172,10 +174,8 @@ struct Counter {
 };
 Counter MakeCounter(const std::string& name, eng::Transform* hud, Vector2 pos, const eng::Sprite& sprite, bool withTotal) {
   eng::Image* pill = UiImage(name, hud, {0, 1}, {withTotal ? 176.0f : 150.0f, 54}, pos, Color(1, 1, 1, 0.72f), 27);
-  pill->SetRaycastTarget(false);
   eng::Image* icon = UiImage("Icon", &pill->transform(), {0, 0.5f}, {44, 44}, {30, 0}, Color::White());
   icon->SetSprite(sprite);
-  icon->SetRaycastTarget(false);
   Counter c{icon->gameObject(), nullptr, nullptr};
   c.count = UiText("Count", &pill->transform(), {0, 0.5f}, {90, 44}, {100, 0}, "0", 28, Color::Hex(0x3A4060),
                    eng::TextAnchor::MiddleLeft);
@@ -267,6 +267,7 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, eng::GameObject* 
 
   eng::Text* score = UiText("Score", hud, {0.5f, 1}, {260, 120}, {0, -150}, "0", 88, Color::White());
   score->SetBold(true);
+  score->SetRaycastTarget(true);  // the big number is a counter too: pressing it must not charge
   score->SetShadow(true, Color(0.2f, 0.25f, 0.45f, 0.35f), {0, -4});
   UiElement("WinBurst", hud, {0.5f, 0.5f}, {10, 10}, {0, 80});
 
@@ -356,7 +357,7 @@ void BuildRunScene(const RunLook& look) {
   const float groundY = Tuning::Float("ground._downForce");  // platforms rest at the top of their rise
   eng::Physics::SetGravity({0, Tuning::Float("world.gravity"), 0});
   Lighting(look);
-  if (look.scenery) look.scenery(Tuning::Float("world.failAreaDepth"));
+  eng::GameObject* floor = look.scenery ? look.scenery(Tuning::Float("world.failAreaDepth")) : nullptr;
 
   // Tuning singletons and the run manager. The generator faces +Z, so platforms go ahead (+Z) or left (-X).
   eng::GameObject* tuning = eng::GameObject::Create("PlayerModle");
@@ -380,6 +381,7 @@ void BuildRunScene(const RunLook& look) {
   gen->_startGround = start;
   gen->Hight = Tuning::Float("generator.Hight");
   manager->AddComponent<RandomReward>();
+  BuildBoardObjects();
 
   eng::GameObject* player = Player(groundY);
 
@@ -429,13 +431,8 @@ void BuildRunScene(const RunLook& look) {
   Hud(player, testCam, camGo, gm);
   BuildAdObjects();
 
-  // The chosen dance's music.
-  eng::GameObject* music = eng::GameObject::Create("Music");
-  auto* src = music->AddComponent<eng::AudioSource>();
-  src->SetClip(eng::Resources::Load<eng::AudioClip>("Music/" + PlayerPrefsController::Instance()->CurrentDance()));
-  src->SetLoop(true);
-  src->SetVolume(0.35f);
-  src->group = eng::AudioGroup::Music;
+  BuildRunFeedback(floor, eng::GameObject::Find("Directional Light"),
+                   Tuning::Colours("look.floorColours"));
 }
 
 void BuildSciFiCity() {

@@ -56,10 +56,21 @@ void UiRaycast::RaycastAll(Vector2 point, std::vector<RaycastResult>& out) {
   }
 }
 
+namespace {
+// The touch test's hits, with room made at start-up: the first press that hits an element in play
+// allocates nothing.
+std::vector<RaycastResult> MakeTouchHits() {
+  std::vector<RaycastResult> v;
+  v.reserve(32);
+  return v;
+}
+std::vector<RaycastResult> touchHits = MakeTouchHits();
+}  // namespace
+
 bool UiRaycast::IsPointerOverUI(Vector2 point) {
   EventSystem* es = EventSystem::current();
   if (!es) return false;
-  static std::vector<RaycastResult> hits;
+  std::vector<RaycastResult>& hits = touchHits;
   es->RaycastAll(point, hits);
   for (const auto& h : hits)
     if (h.gameObject->layer() == layers::UI) return true;

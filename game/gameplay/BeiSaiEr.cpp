@@ -8,6 +8,7 @@
 #include "game/core/AllEventName.h"
 #include "game/core/EventCenter.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/PlayerController.h"
 #include "game/gameplay/UiTouch.h"
 
 namespace {
@@ -36,7 +37,8 @@ void BeiSaiEr::OnDisable() {
 
 void BeiSaiEr::OnHitGround() { canDraw = true; }
 
-void BeiSaiEr::Update() {
+// After every Update, so the charge read is this frame's, the one a release in the next frame launches with.
+void BeiSaiEr::LateUpdate() {
   if (!GameController::Instance()->isGameOver && canDraw && drawNumber <= kLastDrawnRelease &&
       !UiTouch::IsPointerOverUIObjectWhileHeld()) {
     DrawLine();
@@ -44,14 +46,25 @@ void BeiSaiEr::Update() {
   }
 }
 
+PlayerController* BeiSaiEr::Player() {
+  if (PlayerController* pc = _player.Get()) return pc;
+  // The line is attached under the player's model after it was made, so look up the chain when needed.
+  PlayerController* pc = GetComponentInParent<PlayerController>();
+  if (pc) _player = pc;
+  return pc;
+}
+
 void BeiSaiEr::DrawLine() {
+  if (PlayerController* pc = Player(); pc && eng::Input::GetMouseButton(0))
+    target->transform().SetPosition(pc->LandingIfReleasedNow());
   const eng::Vector3 start = self->transform().position();
   const eng::Vector3 end = target->transform().position();
   const eng::Vector3 center = (start + end) * 0.5f + eng::vec3::up * kArcHeight;
   const int n = std::max<int32_t>(_pathPointCount, 0);
   _path.resize(size_t(n));
-  // t = i / n: the last point is one step short of the marker.
-  for (int i = 0; i < n; ++i) _path[size_t(i)] = GetBezierPoint(float(i) / float(n), start, center, end);
+  // The last point is the marker itself: the line ends where the jump would come down.
+  const float last = float(std::max(n - 1, 1));
+  for (int i = 0; i < n; ++i) _path[size_t(i)] = GetBezierPoint(float(i) / last, start, center, end);
   if (eng::LineRenderer* l = line.Get()) l->SetPositions(_path);
 }
 
@@ -61,7 +74,7 @@ void BeiSaiEr::LineControl() {
   if (eng::Input::GetMouseButton(0)) {
     AddForce = std::clamp(AddForce + kRampPerSecond * dt, 0.0f, 1.0f);
     if (eng::LineRenderer* l = line.Get()) l->SetEnabled(true);
-    marker.Translate(marker.forward() * (dt * TargetSpeed * AddForce));
+    if (!Player()) marker.Translate(marker.forward() * (dt * TargetSpeed * AddForce));
   }
   if (eng::Input::GetMouseButtonUp(0)) {
     canDraw = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The aim line: during the first four charges of a run a quadratic curve arcs from the character to a
-// marker that slides forward while the finger is held. A teaching aid, not a prediction of the jump.
+// marker at the point where a release now would land (the jump model the controller launches with), so
+// a player who trusts it lands where it ends. Without a player above it the marker just slides forward.
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace eng {
 class LineRenderer;
 }
+class PlayerController;
 
 class BeiSaiEr : public eng::Component {
  public:
@@ -24,6 +26,7 @@ class BeiSaiEr : public eng::Component {
   float AddForce = 0;                   // ramp 0..1 of the marker's speed
   bool canDraw = true;                  // drawing allowed until the next release
   float drawNumber = 0;                 // releases so far in this run
+  eng::Handle<PlayerController> _player;  // the controller above the line, found on first use
 
   static eng::Vector3 GetBezierPoint(float t, const eng::Vector3& start, const eng::Vector3& center,
                                      const eng::Vector3& end) {
@@ -34,9 +37,12 @@ class BeiSaiEr : public eng::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void Update() override;
+  void LateUpdate() override;
 
   void OnHitGround();
   void DrawLine();
   void LineControl();
+
+ private:
+  PlayerController* Player();
 };

@@ -64,26 +64,73 @@ void GroundControl::Update() {
   }
 }
 
+bool GroundControl::IsTopFace(const eng::Collision& collision) {
+  for (int i = 0; i < collision.contactCount; ++i)
+    if (glm::dot(collision.GetContact(i).normal, eng::vec3::down) >= kTopFaceCos) return true;
+  return false;
+}
+
 void GroundControl::OnCollisionEnter(const eng::Collision& collision) {
   RecordGameInfo::PlayerPos = collision.gameObject->transform().position();
   RecordGameInfo::CurrentGroundPos = transform().position();
   RecordGameInfo::isCanCreate = _canCreateGround;
   SetShown(Oll, false);
   SetShown(Tool, false);
-  // A top-face landing: the normal seen by the platform points straight down (from the player to it).
-  const bool top = collision.contactCount > 0 &&
-                   glm::dot(collision.GetContact(0).normal - eng::vec3::down,
-                            collision.GetContact(0).normal - eng::vec3::down) < 1e-10f;
-  if (collision.gameObject->CompareTag(TagPath::Player) && top) {
-    _canChangeScale = true;
-    _isPushObject = false;
-    DownForce();
+  if (collision.gameObject->CompareTag(TagPath::Player)) {
+    if (IsTopFace(collision)) {
+      Land();
+    } else {
+      // The rim or a side: judged later, if the player comes to rest here (OnCollisionStay).
+      _playerTouching = true;
+      _touchWasFirst = _canCreateGround;
+      _restTime = 0;
+    }
   }
   _canCreateGround = false;
 }
 
+void GroundControl::OnCollisionStay(const eng::Collision& collision) {
+  if (!_playerTouching || !collision.gameObject || !collision.gameObject->CompareTag(TagPath::Player)) return;
+  // Once the ragdoll has started, the fail area decides; the limp bones are not a landing.
+  if (!GameController::Instance()->isCanJump) {
+    _playerTouching = false;
+    return;
+  }
+  if (!IsTopFace(collision)) {
+    const bool slow = glm::length(collision.relativeVelocity) < kRestSpeed;
+    _restTime = slow ? _restTime + eng::Time::fixedDeltaTime() : 0;
+    if (_restTime + 1e-4f < kRestSeconds) return;  // five sums of 0.02 fall just short of 0.1
+  }
+  // Slid onto the top face, or at rest on the rim: a landing where the player is now. On the rim the
+  // under-foot check then finds nothing and starts the edge-landing ragdoll.
+  RecordGameInfo::PlayerPos = collision.gameObject->transform().position();
+  RecordGameInfo::CurrentGroundPos = transform().position();
+  RecordGameInfo::isCanCreate = _touchWasFirst;
+  bool fromAbove = false;
+  for (int i = 0; i < collision.contactCount; ++i) fromAbove |= collision.GetContact(i).normal.y < -0.05f;
+  if (fromAbove) {
+    Land();
+  } else {
+    // At rest against a side only (wedged): no landing, but the run must go on to the fail area.
+    _playerTouching = false;
+    EventCenter::Instance()->TriggerEvent(AllEventName::StartRagdoll);
+  }
+}
+
+void GroundControl::Land() {
+  const eng::Vector3 at = RecordGameInfo::PlayerPos;
+  eng::Log::Debug("landing on \"{}\" at ({:.3f}, {:.3f}, {:.3f})", gameObject()->name(), at.x, at.y, at.z);
+  _playerTouching = false;
+  _restTime = 0;
+  _canChangeScale = true;
+  _isPushObject = false;
+  DownForce();
+}
+
 void GroundControl::OnCollisionExit(const eng::Collision& collision) {
   if (!collision.gameObject || !collision.gameObject->CompareTag(TagPath::Player)) return;
+  _playerTouching = false;
+  _restTime = 0;
   _canChangeScale = false;
   _isPushObject = true;
   // Only the latest departure counts: an earlier pending return must not cut a later stay short.

@@ -87,15 +87,26 @@ void PlayerController::FixedUpdate() {
   if (rg && JumpModel::WantsExtraForce(rg->velocity())) rg->AddForce(JumpModel::ExtraForce(_g));
 }
 
+eng::Vector3 PlayerController::JumpDirection() const {
+  return GameController::Instance()->_nextDicetion ? transform().forward() : -transform().right();
+}
+
+eng::Vector3 PlayerController::LandingIfReleasedNow() const {
+  const eng::Vector3 dir = JumpDirection();
+  const float d = JumpModel::DistanceForCharge(JumpParams(), _timer);
+  return transform().position() + eng::Vector3(dir.x, 0, dir.z) * d;
+}
+
 void PlayerController::Jump() {
   const bool ahead = GameController::Instance()->_nextDicetion;
-  const eng::Vector3 dir = ahead ? transform().forward() : -transform().right();
+  const eng::Vector3 dir = JumpDirection();
   // Keep the flight on the line of the platforms.
   if (ahead)
     eng::Tweens::MoveX(transform(), RecordGameInfo::CurrentGroundPos.x, kLateralCorrectionSeconds);
   else
     eng::Tweens::MoveZ(transform(), RecordGameInfo::CurrentGroundPos.z, kLateralCorrectionSeconds);
   _rg->SetVelocity(JumpModel::LaunchVelocity(dir.x, dir.z, _timer, _jumpForce, PlayerModle::Instance()->_upForce));
+  eng::Log::Debug("jump with a charge of {:.3f} s", _timer);
 }
 
 void PlayerController::HitGround() {

@@ -55,6 +55,10 @@ class PlayerController : public eng::Component {
   // The jump model with this controller's current tuning, its body and the world's gravity: what the
   // autoplay bot uses to choose a charge.
   JumpModel::Params JumpParams() const;
+  // Horizontal direction of the next jump: towards the newest platform.
+  eng::Vector3 JumpDirection() const;
+  // Where a release now would land, at the height of the take-off (what the aim line shows).
+  eng::Vector3 LandingIfReleasedNow() const;
 
   // Reads a finite decimal number (surrounding blanks and a leading '+' allowed); false for anything else.
   static bool ParseFiniteDecimal(std::string_view text, float& out);

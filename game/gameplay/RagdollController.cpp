@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -62,6 +63,10 @@ void RagdollController::OnHitGround() {
 void RagdollController::OnStartRagdool() {
   if (_isRagdoll) return;
   _isRagdoll = true;
+  if (eng::GameObject* player = PlayerObject()) {
+    const eng::Vector3 at = player->transform().position();
+    eng::Log::Debug("ragdoll: the character goes limp at ({:.3f}, {:.3f}, {:.3f})", at.x, at.y, at.z);
+  }
   GameController::Instance()->isCanJump = false;
   if (eng::Animator* a = GetComponent<eng::Animator>()) a->SetEnabled(false);
   _bodies.clear();

@@ -14,7 +14,7 @@ constexpr Band kBands[3] = {{1, 19}, {20, 79}, {80, 99}};
 }  // namespace
 
 Types::RewardType RandomReward::GetRewardType(int32_t Number) {
-  eng::Log::Debug("{}号平台", Number);
+  eng::Log::Info("{}号平台", Number);
   auto it = RewardDic.find(Number);
   return it == RewardDic.end() ? Types::RewardType::COIN : it->second;
 }
@@ -48,12 +48,12 @@ void RandomReward::BuildPlan() {
     for (int i = 0; i < tools[b]; ++i) {
       int n = eng::Random::Range(kBands[b].first, kBands[b].last + 1);
       RewardDic[n] = Types::RewardType::TOOL;
-      eng::Log::Debug("第{}个位置奖励替换为螺母", n);
+      eng::Log::Info("第{}个位置奖励替换为螺母", n);
     }
   for (int b = 0; b < 3; ++b)
     for (int i = 0; i < olls[b]; ++i) {
       int n = eng::Random::Range(kBands[b].first, kBands[b].last + 1);
       RewardDic[n] = Types::RewardType::OLLDRUM;
-      eng::Log::Debug("第{}个位置奖励替换为汽油", n);
+      eng::Log::Info("第{}个位置奖励替换为汽油", n);
     }
 }

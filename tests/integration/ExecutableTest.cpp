@@ -18,18 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ReadFile.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadFile;
 
 class Executable : public ::testing::Test {
  protected:

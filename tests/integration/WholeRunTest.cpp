@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ReadFile.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -41,12 +43,7 @@ struct Event {
   bool operator==(const Event&) const = default;
 };
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadFile;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -230,6 +227,20 @@ TEST_F(WholeRun, ShortSecondJumpFailsAtHalfProgress) {
   // Only the first landing paid; the win platform's 200 coins never came.
   EXPECT_EQ(r.prefs.value("Money", 0), EarnedFromLog(LogLines(dir)).coins) << r.prefs.dump();
   EXPECT_LT(r.prefs.value("Money", 0), 200);
+}
+
+TEST_F(WholeRun, AJumpThatEndsOnARimCountsAndFalls) {
+  // On seed 1 this hold comes down with the character's centre just past the first platform's edge,
+  // its capsule resting on the rim: the landing counts, then the ragdoll falls to the fail area.
+  const fs::path dir = Folder("rim");
+  fs::create_directories(dir);
+  const fs::path script = root_ / "rim-script";
+  std::ofstream(script) << "wait 2\nhold 270 600 1.14\nwait 10\n";
+  const GameRun r = Play(dir, {"--seed", "1", "--input-script", script.string()});
+  ASSERT_EQ(r.exitCode, 0);
+  const std::vector<Event> events = Events(dir);
+  ASSERT_EQ(CountOf(events, "Fail"), 1) << "the run must end, not hang on the rim";
+  EXPECT_EQ(events.front().params, json({{"Fail", "50"}})) << "with the rim landing counted";
 }
 
 TEST_F(WholeRun, SecondRunOnTheSameSaveAddsToTheFirst) {

@@ -15,17 +15,14 @@
 
 #include "engine/core/Log.h"
 
+#include "tests/support/ReadFile.h"
+
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::ReadFile;
 
 class LogTest : public ::testing::Test {
  protected:

@@ -51,22 +51,23 @@ TEST_F(AimLine, DrawsDuringTheFirstFourChargesOnly) {
   }
 }
 
-TEST_F(AimLine, CurveStartsAtTheCharacterAndStopsOneStepShortOfTheMarker) {
+TEST_F(AimLine, CurveRunsFromTheCharacterToTheMarker) {
   Frame();
   eng::Input::InjectPress({270, 300});
   Frames(30);  // ramp full after 1/3 s: the marker then moves at TargetSpeed
   const float before = marker->transform().localPosition().z;
   Frame();
   EXPECT_NEAR(marker->transform().localPosition().z - before, 6 * 0.02f, 1e-4f);
-  // The line drawn this frame: t = i / n from the character to the marker (both read at drawing time).
+  // Without a player above it the marker slides; the line drawn this frame runs t = i / (n - 1) from the
+  // character to the marker (both read at drawing time), so its last point is the marker.
   const Vector3 start = aim->self->transform().position();
   const Vector3 end = marker->transform().position() - Vector3(0, 0, 6 * 0.02f);
   const Vector3 centre = (start + end) * 0.5f + Vector3(0, 10, 0);
   ASSERT_EQ(line->positionCount(), 8);
   EXPECT_EQ(line->GetPosition(0), start);
   for (int i = 0; i < 8; ++i)
-    EXPECT_NEAR(glm::length(line->GetPosition(i) - BeiSaiEr::GetBezierPoint(i / 8.0f, start, centre, end)), 0, 1e-4f);
-  EXPECT_GT(glm::length(line->GetPosition(7) - end), 0.1f);
+    EXPECT_NEAR(glm::length(line->GetPosition(i) - BeiSaiEr::GetBezierPoint(i / 7.0f, start, centre, end)), 0, 1e-4f);
+  EXPECT_NEAR(glm::length(line->GetPosition(7) - end), 0, 1e-5f);
   eng::Input::InjectRelease();
   Frame();
 
@@ -87,4 +88,62 @@ TEST_F(AimLine, CurveStartsAtTheCharacterAndStopsOneStepShortOfTheMarker) {
   eng::Input::InjectRelease();
   Frame();
   EXPECT_EQ(aim->drawNumber, 2) << "releases while a panel is up are not counted";
+}
+
+// On the player, the line ends where a release now would come down: read in the last held frame, then
+// released and flown for real, the landing is within one physics step of travel of the line's end.
+TEST_F(AimLine, EndsWhereTheJumpLands) {
+  model->_maxTimer = 2;
+  model->_jumpForce = 7.2f;
+  model->_g = 10;  // the extra downward force of the game's tuning
+  tuning->_hideSelfTime = 1000;
+  RegisterPlatformTemplates();
+  // One long runway: every jump comes down on it (top face at y = 0.5).
+  eng::GameObject* runway = nullptr;
+  {
+    eng::BuildScope scope;
+    runway = eng::GameObject::Create("Runway");
+    runway->transform().SetPosition({0, 0, 12});
+    runway->AddComponent<eng::BoxCollider>()->SetSize({3, 1, 30});
+    auto* g = runway->AddComponent<GroundControl>();
+    g->_groundModle = tuning;
+    g->_maxTime = 1e6f;  // a 30-unit runway that squashes would move the ground under the take-off
+  }
+  gc->_startGround = runway;
+  gc->_nextDicetion = true;
+  eng::GameObject* player = MakeCharacter({0, 0.5f, 0}, true);
+  auto* pc = player->GetComponent<PlayerController>();
+  aim->transform().SetParent(&player->transform(), false);
+  aim->transform().SetLocalPosition({0, 0, 0});
+  Frames(30);  // settle on the runway
+  ASSERT_TRUE(pc->_isGround);
+  for (int frames : {50, 75, 100}) {
+    SCOPED_TRACE(frames);
+    aim->drawNumber = 0;
+    EventCenter::Instance()->TriggerEvent(AllEventName::HitGround);
+    eng::TweenManager::KillAll();
+    runway->transform().SetPosition({0, 0, 12});
+    player->transform().SetPosition({0, 0.5f, 0});
+    player->GetComponent<eng::Rigidbody>()->SetVelocity({0, 0, 0});
+    Frames(20);
+    ASSERT_TRUE(pc->_isGround);
+    eng::Input::InjectPress({270, 300});
+    Frames(frames);
+    ASSERT_TRUE(line->enabled());
+    const Vector3 end = line->GetPosition(7);
+    const float step = pc->_timer * model->_jumpForce * 0.02f;  // horizontal travel in one step
+    eng::Input::InjectRelease();
+    Frames(2);  // the release, then the launch in the next physics step
+    ASSERT_FALSE(pc->_isGround);
+    int flown = 0;
+    while (!pc->_isGround && flown < 200) {
+      Frame();
+      ++flown;
+    }
+    ASSERT_TRUE(pc->_isGround) << "landed";
+    const Vector3 landed = RecordGameInfo::PlayerPos;
+    EXPECT_GT(end.z, 2.0f) << "a real jump, not a hop";
+    EXPECT_NEAR(landed.x, end.x, 0.01f);
+    EXPECT_NEAR(landed.z, end.z, step);
+  }
 }

@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/Prefs.h"
@@ -179,6 +180,23 @@ class GameplayTest : public ::testing::Test {
     auto* box = go->AddComponent<eng::BoxCollider>();
     box->SetSize({0.6f, 1, 0.6f});
     box->SetCenter({0, 0.2f, 0});
+    if (controller) go->AddComponent<PlayerController>();
+    return go;
+  }
+
+  // The character as the game builds it: a capsule of radius 0.32 and height 1.3 standing on its origin,
+  // friction 2, no rotation; with a controller when asked.
+  eng::GameObject* MakeCharacter(eng::Vector3 feet, bool controller = false) {
+    eng::BuildScope scope;
+    auto* go = eng::GameObject::Create("Player");
+    go->SetTag(std::string(TagPath::Player));
+    go->transform().SetPosition(feet);
+    go->AddComponent<eng::Rigidbody>()->SetFreezeRotation(true);
+    auto* cap = go->AddComponent<eng::CapsuleCollider>();
+    cap->SetRadius(0.32f);
+    cap->SetHeight(1.3f);
+    cap->SetCenter({0, 0.65f, 0});
+    cap->friction = 2;
     if (controller) go->AddComponent<PlayerController>();
     return go;
   }

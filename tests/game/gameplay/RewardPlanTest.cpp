@@ -9,14 +9,18 @@ using RT = Types::RewardType;
 class RewardPlan : public GameplayTest {};
 
 TEST_F(RewardPlan, WithoutAPlanAndOutsideItEveryPlatformIsCoin) {
-  eng::Log::SetLevel(eng::LogLevel::Debug);
-  eng::Log::SetStderr(false);  // thousands of trace lines
+  // The platform and plan lines are the run's record: they show at the default level.
+  eng::Log::SetLevel(eng::LogLevel::Info);
+  eng::Log::SetStderr(false);
   eng::LogCapture logs;
   for (int n : {-5, 0, 1, 50, 99, 100, 250}) EXPECT_EQ(RandomReward::GetRewardType(n), RT::COIN) << n;
   EXPECT_EQ(logs.Lines().size(), 7u) << "one trace line per query";
   EXPECT_TRUE(logs.Contains("50号平台"));
 
+  logs.Clear();
   eng::GameObject::Create("Plan")->AddComponent<RandomReward>();
+  EXPECT_TRUE(logs.Contains("个位置奖励替换为螺母")) << "the plan's placements";
+  EXPECT_TRUE(logs.Contains("个位置奖励替换为汽油"));
   for (int n : {-5, 0, 100, 101, 250}) EXPECT_EQ(RandomReward::GetRewardType(n), RT::COIN) << n;
   eng::Log::SetLevel(eng::LogLevel::Info);
   eng::Log::SetStderr(true);

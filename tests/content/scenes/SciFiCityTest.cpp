@@ -1,0 +1,42 @@
+// The run scene as built: what a player sees on it must behave as it looks.
+#include "SceneFixture.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/TagPath.h"
+#include "game/gameplay/PlayerController.h"
+
+class SciFiCity : public SceneTest {
+ public:
+  void SetUp() override {
+    SceneTest::SetUp();
+    ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Sci-Fi City"));
+    Frames(60);  // the player settles on the start platform
+  }
+};
+
+TEST_F(SciFiCity, NoHudElementStartsACharge) {
+  auto* pc = eng::GameObject::FindWithTag(TagPath::Player)->GetComponent<PlayerController>();
+  ASSERT_TRUE(pc->_isGround);
+  const char* elements[] = {
+      "Canvas/HUD/CoinCounter",      "Canvas/HUD/CoinCounter/Icon", "Canvas/HUD/ToolCounter",
+      "Canvas/HUD/ToolCounter/Icon", "Canvas/HUD/OllCounter",       "Canvas/HUD/OllCounter/Icon",
+      "Canvas/HUD/Score",            "Canvas/HUD/CameraButton",
+  };
+  for (const char* path : elements) {
+    SCOPED_TRACE(path);
+    eng::GameObject* go = eng::GameObject::Find(path);
+    ASSERT_NE(go, nullptr);
+    ASSERT_TRUE(go->activeInHierarchy());
+    const eng::Vector2 at = go->GetComponent<eng::RectTransform>()->GetWorldRect().Center();
+    eng::Input::InjectPress(at);
+    Frames(15);
+    EXPECT_EQ(pc->_timer, 0) << "a hold at (" << at.x << ", " << at.y << ") charged";
+    eng::Input::InjectRelease();
+    Frames(2);
+  }
+  // The play area still charges.
+  eng::Input::InjectPress({270, 400});
+  Frames(15);
+  EXPECT_GT(pc->_timer, 0.2f);
+  eng::Input::InjectRelease();
+  Frames(2);
+}
