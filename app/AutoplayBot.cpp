@@ -20,6 +20,7 @@
 #include "game/gameplay/JumpModel.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/RecordGameInfo.h"
+#include "sdk/AdOverlay.h"
 
 namespace {
 
@@ -177,9 +178,8 @@ struct Bot {
     eng::GameObject* panel = win ? win : over;
     if (!panel) return;
     if (panelSeenAt < 0) panelSeenAt = now;
-    if (now - panelSeenAt < 2.0) return;  // the count-ups take 1.5 s
-    // A video covers the game until it is closed; its own close button is pressed when it shows.
     if (PressVideoClose()) return;
+    if (now - panelSeenAt < 2.0) return;  // the count-ups take 1.5 s
     if (pressedAt >= 0 && now - pressedAt < 3.0) return;
     std::string_view path;  // below the panel
     if (win) {
@@ -202,17 +202,19 @@ struct Bot {
     releaseNext = true;
     pressedAt = now;
     leftByWin = win != nullptr;
-    if (!win) lastContinued = button == "ContinueButton";
+    lastContinued = !win && button == "ContinueButton";  // a continue is followed by a keep, once
   }
 
-  // The full-screen ad's close button, once it is there (the ad overlay names it "AdCloseButton").
+  // A full-screen ad (the interstitial after a fall, or the video asked for) is watched to its end and closed
+  // with its close button, as a player who wants the reward would; true while one is up.
   bool PressVideoClose() {
-    eng::GameObject* close = eng::GameObject::Find("AdCloseButton");
-    if (!close) return false;
-    auto* rect = close->GetComponent<eng::RectTransform>();
-    if (!rect) return false;
-    eng::Input::InjectPress(rect->GetWorldRect().Center());
-    releaseNext = true;
+    sdk::AdOverlay* ad = sdk::AdOverlay::Current();
+    if (!ad) return false;
+    if (ad->CloseShown()) {
+      eng::Log::Info("autoplay: closing the ad");
+      ad->Close();
+    }
+    pressedAt = eng::Time::unscaledTime();  // what was pressed before it is judged after it
     return true;
   }
 };
