@@ -1,7 +1,7 @@
 // Headless frame cost of five whole levels, and the heap allocations of their frames. The game runs in-process
 // as the executable runs it headless: the real scene, the autoplay bot, a save file and the events file in a
-// temporary folder. When a run ends (the end prompt is up) the level is started again as its button does, until
-// five levels have been won (a fall replays the level and is counted too).
+// temporary folder. When a run ends the bot presses the result panel's button (claim after a win, retry after a
+// fall) until it has left five won levels through their panels; the panels' frames count as play.
 //
 // Counters: frame wall time median, 99th percentile and maximum (microseconds), mean heap allocations per
 // frame (operator new and the physics library's allocator), all without the scene loads: the frame that
@@ -46,7 +46,6 @@
 #include "game/core/AllEventName.h"
 #include "game/core/EventCenter.h"
 #include "game/core/ObjectPool.h"
-#include "game/gameplay/ContinueGame.h"
 #include "game/gameplay/GameController.h"
 #include "sdk/Attribution.h"
 
@@ -232,13 +231,6 @@ Game& TheGame() {
   return *gGame;
 }
 
-// What the end prompt's button does: pool emptied, carry-over cleared, the level loaded again.
-void RestartLevel() {
-  ObjectPool::Instance()->ClearPoll();
-  ContinueGame::ClearTemp();
-  eng::SceneManager::LoadScene(eng::SceneManager::ActiveSceneBuildIndex());
-}
-
 // Counts the wins the level's own event reports.
 struct WinCounter {
   int wins = 0;
@@ -285,7 +277,8 @@ void BM_RunFrame(benchmark::State& state) {
     runs = 1;
     falls = 0;
     long framesSinceLoad = 0;
-    for (long frame = 0; frame < kMaxFrames && gWins.wins < kLevels; ++frame) {
+    const int claimedBefore = AutoplayBot::LevelsWon();
+    for (long frame = 0; frame < kMaxFrames && AutoplayBot::LevelsWon() - claimedBefore < kLevels; ++frame) {
       const int loadsBefore = eng::SceneManager::LoadCount();
       const int stacksBefore = gStackCount.load();
       gFrame.store(frame);
@@ -309,10 +302,8 @@ void BM_RunFrame(benchmark::State& state) {
       loadFrame.push_back(loaded);
       runOf.push_back(runs);
 
-      GameController* gc = GameController::TryInstance();
-      if (gc && gc->isGameOver && !eng::SceneManager::LoadPending() && gWins.wins < kLevels) {
-        if (gWins.wins + falls < runs) ++falls;  // ended without a win
-        RestartLevel();
+      if (eng::SceneManager::LoadCount() != loadsBefore) {
+        if (gWins.wins + falls < runs) ++falls;  // the run just left ended without a win
         ++runs;
       }
     }
