@@ -63,6 +63,9 @@ struct Bot {
   bool leftByWin = false;    // the last button pressed was on the win panel
   bool lastContinued = false;  // the last run that fell was continued by video
   int levelsWon = 0;
+  // The scene's two panels, looked up once the scene is there (a search of the scene allocates).
+  bool panelsLooked = false;
+  eng::Handle<eng::GameObject> winPanel, overPanel;
 
   float Noise() {  // uniform in [-1, 1], from the bot's own generator
     noise ^= noise << 13;
@@ -78,6 +81,9 @@ struct Bot {
     jumps = 0;
     groundedAt = eng::Time::time();
     panelSeenAt = pressedAt = -1;
+    panelsLooked = false;
+    winPanel.Reset();
+    overPanel.Reset();
     if (releaseNext) eng::Input::InjectRelease();
     releaseNext = false;
     if (leftByWin) {
@@ -100,6 +106,13 @@ struct Bot {
     }
     GameController* gen = GameController::TryInstance();
     if (!gen) return;
+    if (!panelsLooked) {
+      panelsLooked = true;
+      if (eng::GameObject* canvas = eng::GameObject::Find("Canvas")) {
+        if (eng::Transform* t = canvas->transform().Find("GameWinPanel")) winPanel = t->gameObject();
+        if (eng::Transform* t = canvas->transform().Find("GameOverPanel")) overPanel = t->gameObject();
+      }
+    }
     if (gen->isGameOver) {
       Panels();
       return;
@@ -173,8 +186,10 @@ struct Bot {
       phase = Phase::Waiting;
     }
     const double now = eng::Time::unscaledTime();
-    eng::GameObject* win = eng::GameObject::Find("GameWinPanel");
-    eng::GameObject* over = win ? nullptr : eng::GameObject::Find("GameOverPanel");
+    eng::GameObject* win = winPanel.Get();
+    if (win && !win->activeInHierarchy()) win = nullptr;
+    eng::GameObject* over = win ? nullptr : overPanel.Get();
+    if (over && !over->activeInHierarchy()) over = nullptr;
     eng::GameObject* panel = win ? win : over;
     if (!panel) return;
     if (panelSeenAt < 0) panelSeenAt = now;

@@ -5,6 +5,10 @@
 #include "content/Build.h"
 #include "content/scenes/RunScene.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -133,6 +137,18 @@ eng::GameObject* Celebration(eng::GameObject* camera) {
   return root;
 }
 
+// The lookups that the UI's raycasts and layout make on every object of a panel, made now: each object
+// remembers its answers, so the first frames of an opened panel allocate nothing for them.
+void PrimeLookups(eng::GameObject* go) {
+  go->GetComponent<eng::Canvas>();
+  go->GetComponent<eng::CanvasGroup>();
+  go->GetComponent<eng::RectMask>();
+  go->GetComponent<eng::RectTransform>();
+  go->GetComponent<eng::Text>();
+  eng::Transform& t = go->transform();
+  for (int i = 0; i < t.childCount(); ++i) PrimeLookups(t.GetChild(i)->gameObject());
+}
+
 }  // namespace
 
 ResultLabels BuildResultPanels(eng::Transform* canvas, eng::GameObject* camera) {
@@ -166,6 +182,11 @@ ResultLabels BuildResultPanels(eng::Transform* canvas, eng::GameObject* camera) 
   labels.winCoins = win.coins;
   labels.winTools = win.tools;
   labels.winOils = win.oils;
+
+  PrimeLookups(over.root);
+  PrimeLookups(win.root);
+  // The count-ups' two sequences come from the tween pool when a panel first opens.
+  eng::TweenManager::Reserve(32, 8);
 
   auto* ui = canvas->gameObject()->AddComponent<UIManager>();
   ui->GameOverPanel = over.root;
