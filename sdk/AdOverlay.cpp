@@ -109,10 +109,10 @@ void AdOverlay::Build() {
   eng::Transform* icon = &Box("Icon", card, {0.5f, 1}, {176, 176}, {0, -150}, gold, 40)->transform();
   Box("Leaf", icon, {0.5f, 0.5f}, {84, 84}, {-14, 10}, Color::Hex(0x2FA37F), 42);
   Box("Seed", icon, {0.5f, 0.5f}, {52, 52}, {30, -24}, Color::Hex(0xE0604E), 26);
-  Label("Title", card, {0.5f, 0.5f}, {400, 64}, {0, -30}, ad_.title, 44, Color::White(), true)
+  Label("Title", card, {0.5f, 0.5f}, {400, 64}, {0, -42}, ad_.title, 44, Color::White(), true)
       ->SetShadow(true, Color(0, 0, 0, 0.35f));
-  Label("Tagline", card, {0.5f, 0.5f}, {380, 80}, {0, -100}, ad_.tagline, 24, Color(1, 1, 1, 0.92f));
-  Label("Stars", card, {0.5f, 0.5f}, {380, 40}, {0, -160}, "\u2605\u2605\u2605\u2605\u2605  4.8", 26, gold, true);
+  Label("Tagline", card, {0.5f, 0.5f}, {380, 80}, {0, -112}, ad_.tagline, 24, Color(1, 1, 1, 0.92f));
+  Label("Stars", card, {0.5f, 0.5f}, {380, 40}, {0, -168}, "\u2605\u2605\u2605\u2605\u2605  4.8", 26, gold, true);
   eng::Transform* play = &Box("PlayNow", card, {0.5f, 0}, {260, 72}, {0, 70}, gold, 36)->transform();
   Label("Label", play, {0.5f, 0.5f}, {260, 72}, {0, 0}, "PLAY FREE", 30, ink, true);
 

@@ -106,6 +106,22 @@ struct SimulatedAdNetwork::Impl {
     idle.wait(lock, settled);
   }
 
+  // Load answers, the only reports that come during play: the worker files them here and posts a task
+  // that carries nothing but the network's id, so handing one over allocates nothing once warm.
+  enum class Format { Banner, Interstitial, Video };
+  struct LoadReport {
+    Format format;
+    std::string unitId;  // placement ids are short enough to sit inside the string
+    bool fill;
+  };
+  uint64_t id = 0;
+  std::mutex inboxMutex;
+  std::vector<LoadReport> inbox;       // filled by the worker
+  std::vector<LoadReport> delivering;  // main thread; swapped with inbox
+  bool deliveryPosted = false;         // one task delivers every report filed before it runs
+  void FileLoad(Format format, const std::string& unitId, bool fill);  // worker
+  void DeliverLoads();                                               // main thread
+
   void Debug(std::string_view what, const std::string& unitId) const {
     if (debugLog) eng::Log::Info("ads network: {} \"{}\"", what, unitId);
   }
@@ -113,23 +129,118 @@ struct SimulatedAdNetwork::Impl {
 
 namespace {
 
-// A report made on the worker, handed to the main thread; dropped if the network is gone by then.
-template <class F>
-void Report(const std::weak_ptr<SimulatedAdNetwork::Impl>& weak, F&& fn) {
-  eng::MainThreadQueue::Post([weak, fn = std::forward<F>(fn)]() mutable {
+// A report made on the worker, handed to the main thread; dropped if the network is gone by then. Out of
+// line so that an allocation profile names the network as the owner of the task.
+[[gnu::noinline]] void Report(const std::weak_ptr<SimulatedAdNetwork::Impl>& weak,
+                              std::function<void(SimulatedAdNetwork::Impl&)> fn) {
+  eng::MainThreadQueue::Post([weak, fn = std::move(fn)] {
     if (auto impl = weak.lock()) fn(*impl);
   });
 }
 
 float Draw(std::mt19937& rng) { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); }
 
+// Networks alive, by id: a posted load task finds its network here, or learns it is gone.
+std::mutex g_liveMutex;
+std::vector<std::pair<uint64_t, SimulatedAdNetwork::Impl*>> g_live;
+uint64_t g_nextId = 1;
+
+SimulatedAdNetwork::Impl* Live(uint64_t id) {
+  std::lock_guard lock(g_liveMutex);
+  for (auto& [liveId, impl] : g_live)
+    if (liveId == id) return impl;
+  return nullptr;
+}
+
 }  // namespace
 
+namespace {
+void PlaceStrip(const std::string& unitId, SimulatedAdNetwork::Impl& impl) {
+  auto& b = impl.banners[unitId];
+  BannerStrip* strip = b.strip.Get();
+  if (strip && (strip->size().width != b.size.width || strip->size().height != b.size.height ||
+                strip->position() != b.position)) {
+    strip->Remove();
+    strip = nullptr;
+  }
+  if (!strip) b.strip = BannerStrip::Create(unitId, b.size, b.position);
+}
+}  // namespace
+
+void SimulatedAdNetwork::Impl::FileLoad(Format format, const std::string& unitId, bool fill) {
+  {
+    std::lock_guard lock(inboxMutex);
+    inbox.push_back(LoadReport{format, unitId, fill});
+    if (deliveryPosted) return;
+    deliveryPosted = true;
+  }
+  eng::MainThreadQueue::Post([id = id] {
+    if (Impl* impl = Live(id)) impl->DeliverLoads();
+  });
+}
+
+void SimulatedAdNetwork::Impl::DeliverLoads() {
+  {
+    std::lock_guard lock(inboxMutex);
+    deliveryPosted = false;
+    delivering.swap(inbox);
+  }
+  for (const LoadReport& r : delivering) {
+    const std::string& unitId = r.unitId;
+    switch (r.format) {
+      case Format::Banner: {
+        Banner& b = banners[unitId];
+        if (!r.fill) {
+          if (bannerListener) bannerListener->onAdLoadFail(unitId, "no_fill", "no banner to show (no fill)");
+          break;
+        }
+        b.loaded = true;
+        if (bannerListener) bannerListener->onAdLoad(unitId);
+        if (b.wanted) {
+          PlaceStrip(unitId, *this);
+          if (bannerListener) bannerListener->onAdImpress(unitId, AdCallbackInfo{kNetworkName, unitId, 0});
+        }
+        break;
+      }
+      case Format::Interstitial:
+        interstitials[unitId] = r.fill ? State::Ready : State::Failed;
+        if (!interstitialListener) break;
+        if (r.fill) {
+          interstitialListener->onInterstitialAdLoad(unitId);
+        } else {
+          interstitialListener->onInterstitialAdLoadFail(unitId, "no_fill", "no interstitial to show (no fill)");
+        }
+        break;
+      case Format::Video:
+        videos[unitId] = r.fill ? State::Ready : State::Failed;
+        if (!videoListener) break;
+        if (r.fill) {
+          videoListener->onRewardedVideoAdLoaded(unitId);
+        } else {
+          videoListener->onRewardedVideoAdLoadFail(unitId, "no_fill", "no video to show (no fill)");
+        }
+        break;
+    }
+  }
+  delivering.clear();
+}
+
 SimulatedAdNetwork::SimulatedAdNetwork() : impl_(std::make_shared<Impl>()) {
+  impl_->inbox.reserve(16);
+  impl_->delivering.reserve(16);
+  {
+    std::lock_guard lock(g_liveMutex);
+    impl_->id = g_nextId++;
+    g_live.emplace_back(impl_->id, impl_.get());
+  }
   impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
+  {
+    std::lock_guard lock(g_liveMutex);
+    std::erase_if(g_live, [&](const auto& e) { return e.first == impl_->id; });
+  }
   {
     std::lock_guard lock(impl_->mutex);
     impl_->stop = true;
@@ -181,18 +292,6 @@ void SimulatedAdNetwork::SetRewardedVideoListener(RewardedVideoAdListener* liste
 
 // --- Banners ---
 
-namespace {
-void PlaceStrip(const std::string& unitId, SimulatedAdNetwork::Impl& impl) {
-  auto& b = impl.banners[unitId];
-  BannerStrip* strip = b.strip.Get();
-  if (strip && (strip->size().width != b.size.width || strip->size().height != b.size.height ||
-                strip->position() != b.position)) {
-    strip->Remove();
-    strip = nullptr;
-  }
-  if (!strip) b.strip = BannerStrip::Create(unitId, b.size, b.position);
-}
-}  // namespace
 
 void SimulatedAdNetwork::LoadBanner(const std::string& unitId, const ObjectExtras& extras) {
   Impl& impl = *impl_;
@@ -212,22 +311,8 @@ void SimulatedAdNetwork::LoadBanner(const std::string& unitId, const ObjectExtra
   Impl::Banner& banner = impl.banners[unitId];
   banner.size = size;
   const float fillRate = impl.settings.fillRate;
-  std::weak_ptr<Impl> weak = impl_;
-  impl.Submit(impl.settings.latency, [weak, unitId, fillRate](std::mt19937& rng) {
-    const bool fill = Draw(rng) < fillRate;
-    Report(weak, [unitId, fill](Impl& impl) {
-      Impl::Banner& b = impl.banners[unitId];
-      if (!fill) {
-        if (impl.bannerListener) impl.bannerListener->onAdLoadFail(unitId, "no_fill", "no banner to show (no fill)");
-        return;
-      }
-      b.loaded = true;
-      if (impl.bannerListener) impl.bannerListener->onAdLoad(unitId);
-      if (b.wanted) {
-        PlaceStrip(unitId, impl);
-        if (impl.bannerListener) impl.bannerListener->onAdImpress(unitId, AdCallbackInfo{kNetworkName, unitId, 0});
-      }
-    });
+  impl.Submit(impl.settings.latency, [network = impl_.get(), unitId, fillRate](std::mt19937& rng) {
+    network->FileLoad(Impl::Format::Banner, unitId, Draw(rng) < fillRate);
   });
 }
 
@@ -259,18 +344,8 @@ void SimulatedAdNetwork::LoadInterstitial(const std::string& unitId, const Strin
   if (state == State::Loading || state == State::Ready) return;
   state = State::Loading;
   const float fillRate = impl.settings.fillRate;
-  std::weak_ptr<Impl> weak = impl_;
-  impl.Submit(impl.settings.latency, [weak, unitId, fillRate](std::mt19937& rng) {
-    const bool fill = Draw(rng) < fillRate;
-    Report(weak, [unitId, fill](Impl& impl) {
-      impl.interstitials[unitId] = fill ? State::Ready : State::Failed;
-      if (!impl.interstitialListener) return;
-      if (fill) {
-        impl.interstitialListener->onInterstitialAdLoad(unitId);
-      } else {
-        impl.interstitialListener->onInterstitialAdLoadFail(unitId, "no_fill", "no interstitial to show (no fill)");
-      }
-    });
+  impl.Submit(impl.settings.latency, [network = impl_.get(), unitId, fillRate](std::mt19937& rng) {
+    network->FileLoad(Impl::Format::Interstitial, unitId, Draw(rng) < fillRate);
   });
 }
 
@@ -331,18 +406,8 @@ void SimulatedAdNetwork::LoadRewardedVideo(const std::string& unitId, const Stri
   if (state == State::Loading || state == State::Ready) return;
   state = State::Loading;
   const float fillRate = impl.settings.fillRate;
-  std::weak_ptr<Impl> weak = impl_;
-  impl.Submit(impl.settings.latency, [weak, unitId, fillRate](std::mt19937& rng) {
-    const bool fill = Draw(rng) < fillRate;
-    Report(weak, [unitId, fill](Impl& impl) {
-      impl.videos[unitId] = fill ? State::Ready : State::Failed;
-      if (!impl.videoListener) return;
-      if (fill) {
-        impl.videoListener->onRewardedVideoAdLoaded(unitId);
-      } else {
-        impl.videoListener->onRewardedVideoAdLoadFail(unitId, "no_fill", "no video to show (no fill)");
-      }
-    });
+  impl.Submit(impl.settings.latency, [network = impl_.get(), unitId, fillRate](std::mt19937& rng) {
+    network->FileLoad(Impl::Format::Video, unitId, Draw(rng) < fillRate);
   });
 }
 

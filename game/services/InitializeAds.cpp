@@ -102,6 +102,9 @@ std::function<void()> InitializeAds::TakeRewardAction() {
 }
 
 void InitializeAds::ResetForTests() {
+  delete bannerCallback;
+  delete callback;
+  delete callbackListener;
   bannerCallback = nullptr;
   callback = nullptr;
   callbackListener = nullptr;

@@ -55,7 +55,7 @@ class InitializeAds : public SingleBaseMono<InitializeAds> {
   // The reward report's step: hands out the pending action once and clears it. Empty when none is
   // pending, or when its owner is gone (logged).
   static std::function<void()> TakeRewardAction();
-  // Forgets the listeners and the pending action (tests; the SDK behind them is changed as well).
+  // Deletes the listeners and forgets the pending action (tests, between SDK stand-ins).
   static void ResetForTests();
 
  private:

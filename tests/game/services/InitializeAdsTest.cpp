@@ -101,8 +101,6 @@ TEST_F(AdsTest, ShowVideoShowsAReadyVideoOrAsksForOneUnlessALoadRuns) {
   InitializeAds* c = Controller();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    InitializeAds::ResetForTests();
-    InitializeAds::callbackListener = static_cast<RewardedVideoCallback*>(ads.videoListener);
     int earlier = 0, now = 0;
     InitializeAds::_action = [&] { ++earlier; };
     ads.ready["v0000000000001"] = k.ready;
@@ -308,6 +306,46 @@ TEST_F(AdsTest, APlayFailureShowsOneTipsPopupAtATimeAndGrantsNothing) {
   EXPECT_EQ(holder->transform().childCount(), 1);
   EXPECT_EQ(granted, 0);
   EXPECT_TRUE(ads.calls.empty()) << "a play failure requests no new load";
+}
+
+}  // namespace
+
+#include "engine/core/MainThreadQueue.h"
+#include "sdk/AdOverlay.h"
+#include "sdk/SimulatedAdNetwork.h"
+
+namespace {
+
+// The whole path on the simulated network: its worker, the main-thread queue, the full-screen ad that
+// closes itself at its end, and a network that reports the reward twice.
+TEST_F(AdsTest, OnTheSimulatedNetworkAVideoThatReportsItsRewardTwiceGrantsOnce) {
+  sdk::SimulatedAdNetwork network;
+  sdk::AdNetworkSettings s;
+  s.latency = 0.2f;
+  s.videoSeconds = 0.5f;
+  s.rewardReports = 2;
+  s.autoClose = true;
+  network.SetSettings(s);
+  sdk::AdMediation::SetBackend(&network);
+  auto frame = [&] {
+    eng::World::Get().RunFrame(0.02f);
+    network.Pump(eng::Time::unscaledTime());
+  };
+  InitializeAds* c = eng::GameObject::Create("InitializeAds")->AddComponent<InitializeAds>();
+  int granted = 0;
+  c->showVideo([&] { ++granted; });  // asked before the first video has come: dropped
+  for (int i = 0; i < 15; ++i) frame();
+  c->showVideo([&] { ++granted; });
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_NE(sdk::AdOverlay::Current(), nullptr);
+  EXPECT_EQ(granted, 0);
+  for (int i = 0; i < 40; ++i) frame();
+  EXPECT_EQ(sdk::AdOverlay::Current(), nullptr);
+  EXPECT_EQ(granted, 1);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  eng::World::Get().DestroyAll();
+  eng::MainThreadQueue::Clear();
+  sdk::AdMediation::SetBackend(nullptr);
 }
 
 }  // namespace
