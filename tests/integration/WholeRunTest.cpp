@@ -112,8 +112,8 @@ class WholeRun : public ::testing::Test {
 
   // Runs the game headless on `dir`; stdout and stderr go to files beside it.
   GameRun Play(const fs::path& dir, std::vector<std::string> extra = {"--autoplay"}, const std::string& frames = kFrames,
-               const std::string& seed = "3") {
-    std::vector<std::string> args = {LEAPLING_BIN, "--headless", "--scene", "Sci-Fi City", "--frames", frames,
+               const std::string& seed = "3", const std::string& scene = "Sci-Fi City") {
+    std::vector<std::string> args = {LEAPLING_BIN, "--headless", "--scene", scene, "--frames", frames,
                                      "--seed",      seed,         "--data-dir", dir.string(), "--print-prefs"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
@@ -317,6 +317,21 @@ TEST_F(WholeRun, ContinuingByVideoCarriesTheFailedRunOn) {
   ASSERT_GE(fails.size(), 2u);
   EXPECT_EQ(fails[0], "50");
   EXPECT_EQ(fails[1], "100") << "the continued run did not start from 50";
+}
+
+// The endless scene plays the same run without ever moving the progress on, and ends on the game-over panel.
+TEST_F(WholeRun, EndlessRunNeverProgresses) {
+  const fs::path dir = Folder("endless");
+  const GameRun r = Play(dir, {"--autoplay", "--autoplay-miss", "4"}, "1500", "3", "EndlessModel");
+  ASSERT_EQ(r.exitCode, 0);
+  const std::vector<Event> events = Events(dir);
+  EXPECT_EQ(CountOf(events, "Win"), 0);
+  ASSERT_EQ(CountOf(events, "Fail"), 1);
+  for (const Event& e : events)
+    if (e.name == "Fail") EXPECT_EQ(e.params, json({{"Fail", "0"}})) << "three landings, no progress";
+  const std::vector<std::string> log = LogLines(dir);
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("autoplay: pressing RetryButton") != std::string::npos; }));
 }
 
 TEST_F(WholeRun, CorruptSaveIsKeptAsideAndTheGameStartsAfresh) {
