@@ -229,7 +229,9 @@ struct Bot {
       eng::Log::Info("autoplay: closing the ad");
       ad->Close();
     }
-    pressedAt = eng::Time::unscaledTime();  // what was pressed before it is judged after it
+    // The panel is looked at again once the ad has gone, as a player would before pressing on.
+    panelSeenAt = eng::Time::unscaledTime();
+    pressedAt = -1;
     return true;
   }
 };

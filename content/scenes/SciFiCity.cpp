@@ -217,16 +217,16 @@ GameUI* ProgressRow(eng::Transform* hud) {
   return gameUi;
 }
 
-// Hints that take turns at the bottom of the screen, each popping in as it comes.
+// Hints that take turns under the run score, each popping in as it comes.
 void RollingTips(eng::Transform* hud) {
-  eng::Image* strip = UiImage("RollText", hud, {0.5f, 0}, {320, 46}, {-40, 40}, Color(1, 1, 1, 0.6f), 23);
+  eng::Image* strip = UiImage("RollText", hud, {0.5f, 1}, {340, 46}, {0, -245}, Color(1, 1, 1, 0.6f), 23);
   strip->SetRaycastTarget(false);
   auto* roll = strip->gameObject()->AddComponent<RollText>();
   roll->MaxTime = 4;
   const char* tips[] = {"Land in the centre for bonus coins", "Perfect landings in a row pay more",
                         "Nuts and oil drums open new maps"};
   for (const char* tip : tips) {
-    eng::Text* t = UiText("Tip", &strip->transform(), {0.5f, 0.5f}, {310, 40}, {0, 0}, tip, 17, Color::Hex(0x3A4060));
+    eng::Text* t = UiText("Tip", &strip->transform(), {0.5f, 0.5f}, {330, 40}, {0, 0}, tip, 17, Color::Hex(0x3A4060));
     t->gameObject()->SetActive(roll->texts.empty());
     roll->texts.push_back(t->gameObject());
   }
