@@ -207,7 +207,9 @@ TEST_F(ResultPanelsTest, EveryWayOnPaysAndLoadsAsItShould) {
     } else {
       EXPECT_EQ(ContinueGame::GroundNumber + ContinueGame::TempScore + ContinueGame::TempTool + ContinueGame::TempOll, 0);
     }
-    if (std::string_view(c.scene) == "Run") EXPECT_FALSE(scene.gc->isGameOver) << "the new run takes presses";
+    if (std::string_view(c.scene) == "Run") {
+      EXPECT_FALSE(scene.gc->isGameOver) << "the new run takes presses";
+    }
     TearDown();
   }
 }
