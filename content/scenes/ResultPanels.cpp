@@ -186,7 +186,7 @@ ResultLabels BuildResultPanels(eng::Transform* canvas, eng::GameObject* camera) 
   PrimeLookups(over.root);
   PrimeLookups(win.root);
   // The count-ups' two sequences come from the tween pool when a panel first opens.
-  eng::TweenManager::Reserve(32, 8);
+  eng::TweenManager::Reserve(64, 16);
 
   auto* ui = canvas->gameObject()->AddComponent<UIManager>();
   ui->GameOverPanel = over.root;
