@@ -247,6 +247,7 @@ TEST_F(WholeRun, AJumpThatEndsOnARimCountsAndFalls) {
   ASSERT_EQ(r.exitCode, 0);
   const std::vector<Event> events = Events(dir);
   ASSERT_EQ(CountOf(events, "Fail"), 1) << "the run must end, not hang on the rim";
+  // Other events (the ad controller's requests) come too; the fail is the one that counts here.
   const auto fail = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.name == "Fail"; });
   ASSERT_NE(fail, events.end());
   EXPECT_EQ(fail->params, json({{"Fail", "50"}})) << "with the rim landing counted";
