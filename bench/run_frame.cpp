@@ -1,9 +1,10 @@
 // Headless frame cost of five whole levels, and the heap allocations of their frames. The game runs in-process
 // as the executable runs it headless: the real scene, the autoplay bot, a save file and the events file in a
-// temporary folder. When a run ends (the end prompt is up) the level is started again as its button does, until
-// five levels have been won (a fall replays the level and is counted too). A level's length follows the wins
-// already saved, so each level is played with another win count in the save (kSavedWins): from 2 landings with
-// none to 100 with five, long enough for every pooled platform to be parked and used again.
+// temporary folder. When a run ends the bot presses the result panel's button (claim after a win, retry after a
+// fall) until it has left five won levels through their panels; the panels' frames count as play. A level's
+// length follows the wins saved, which the claims raise; before the last claim the save is moved on one more win
+// (kSavedWins), so the levels run from 2 landings to 100, long enough for every pooled platform to be parked and
+// used again.
 //
 // Counters: frame wall time median, 99th percentile and maximum (microseconds), mean heap allocations per
 // frame (operator new and the physics library's allocator), all without the scene loads: the frame that
@@ -49,7 +50,6 @@
 #include "game/core/EventCenter.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/PlayerPrefsController.h"
-#include "game/gameplay/ContinueGame.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameManager.h"
 #include "sdk/Attribution.h"
@@ -236,19 +236,6 @@ Game& TheGame() {
   return *gGame;
 }
 
-// What the end prompt's button does: pool emptied, carry-over cleared, the level loaded again.
-void RestartLevel() {
-  ObjectPool::Instance()->ClearPoll();
-  ContinueGame::ClearTemp();
-  eng::SceneManager::LoadScene(eng::SceneManager::ActiveSceneBuildIndex());
-}
-
-// Counts the wins the level's own event reports.
-struct WinCounter {
-  int wins = 0;
-  void OnWin() { ++wins; }
-};
-WinCounter gWins;
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -266,6 +253,17 @@ constexpr long kStartFrames = 2;    // frames of a new scene that belong to its 
 
 // The save's win count for the next level to be won (set before its scene loads: platforms read it).
 void SeedWins(int level) { PlayerPrefsController::Instance()->SetWinCount(kSavedWins[std::min(level, kLevels - 1)]); }
+
+// Counts the wins the level's own event reports. The win panel's claim adds one win to the save, so the count is
+// set one below the next level's saved wins here, before the claim.
+struct WinCounter {
+  int wins = 0;
+  void OnWin() {
+    ++wins;
+    if (wins < kLevels) PlayerPrefsController::Instance()->SetWinCount(kSavedWins[wins] - 1);
+  }
+};
+WinCounter gWins;
 
 void BM_RunFrame(benchmark::State& state) {
   TheGame();
@@ -304,7 +302,8 @@ void BM_RunFrame(benchmark::State& state) {
     falls = 0;
     int progress = 0;
     long framesSinceLoad = 0;
-    for (long frame = 0; frame < kMaxFrames && gWins.wins < kLevels; ++frame) {
+    const int claimedBefore = AutoplayBot::LevelsWon();
+    for (long frame = 0; frame < kMaxFrames && AutoplayBot::LevelsWon() - claimedBefore < kLevels; ++frame) {
       const int loadsBefore = eng::SceneManager::LoadCount();
       const int stacksBefore = gStackCount.load();
       gFrame.store(frame);
@@ -333,11 +332,8 @@ void BM_RunFrame(benchmark::State& state) {
         progress = gm->GroundNumber;
       }
 
-      GameController* gc = GameController::TryInstance();
-      if (gc && gc->isGameOver && !eng::SceneManager::LoadPending() && gWins.wins < kLevels) {
-        if (gWins.wins + falls < runs) ++falls;  // ended without a win
-        SeedWins(gWins.wins);
-        RestartLevel();
+      if (eng::SceneManager::LoadCount() != loadsBefore) {
+        if (gWins.wins + falls < runs) ++falls;  // the run just left ended without a win
         ++runs;
         levels.push_back({kSavedWins[std::min(gWins.wins, kLevels - 1)], 0, 0});
         progress = 0;

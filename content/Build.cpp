@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 
 namespace content {
 
@@ -48,6 +49,24 @@ eng::Text* UiText(const std::string& name, eng::Transform* parent, eng::Vector2 
   t->SetAlignment(align);
   t->SetRaycastTarget(false);  // labels never block the finger
   return t;
+}
+
+eng::Slider* UiProgressBar(const std::string& name, eng::Transform* parent, eng::Vector2 anchor, eng::Vector2 size,
+                           eng::Vector2 pos, eng::Color back, eng::Color fill) {
+  eng::Image* bg = UiImage(name, parent, anchor, size, pos, back, size.y / 2);
+  bg->SetRaycastTarget(false);
+  eng::RectTransform* area = UiElement("Fill Area", &bg->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
+  area->Stretch();
+  eng::Image* bar = UiImage("Fill", &area->transform(), {0, 0.5f}, {0, 0}, {0, 0}, fill, size.y / 2);
+  bar->SetRaycastTarget(false);
+  bar->rectTransform()->Stretch();
+  auto* slider = bg->gameObject()->AddComponent<eng::Slider>();
+  slider->SetFillRect(bar->rectTransform());
+  slider->SetMinValue(0);
+  slider->SetMaxValue(100);
+  slider->SetInteractable(false);
+  slider->SetValue(0);
+  return slider;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 namespace eng {
 class Image;
 class RectTransform;
+class Slider;
 }  // namespace eng
 
 namespace content {
@@ -28,6 +29,10 @@ eng::Image* UiImage(const std::string& name, eng::Transform* parent, eng::Vector
 eng::Text* UiText(const std::string& name, eng::Transform* parent, eng::Vector2 anchor, eng::Vector2 size,
                   eng::Vector2 pos, const std::string& text, int fontSize, eng::Color colour,
                   eng::TextAnchor align = eng::TextAnchor::MiddleCenter);
+
+// A bar that only shows a value from 0 to 100 (it takes no presses): a rounded track and its fill.
+eng::Slider* UiProgressBar(const std::string& name, eng::Transform* parent, eng::Vector2 anchor, eng::Vector2 size,
+                           eng::Vector2 pos, eng::Color back, eng::Color fill);
 
 // Sprites drawn in code (cached): a gold coin, a steel nut, a red oil drum.
 const eng::Sprite& CoinSprite();

@@ -34,6 +34,7 @@ void RegisterAll() {
   RegisterPlayerTemplates();
   eng::SceneManager::Register("StartBlack", kStartBlackIndex, Scene(BuildStartBlack));
   eng::SceneManager::Register("Sci-Fi City", kSciFiCityIndex, Scene(BuildSciFiCity));
+  eng::SceneManager::Register("EndlessModel", kEndlessModelIndex, Scene(BuildEndlessModel));
 }
 
 }  // namespace content

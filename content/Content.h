@@ -13,5 +13,6 @@ inline constexpr int kGroundLayer = 7;
 // Build positions of the scenes.
 inline constexpr int kStartBlackIndex = 0;
 inline constexpr int kSciFiCityIndex = 1;
+inline constexpr int kEndlessModelIndex = 2;
 
 }  // namespace content

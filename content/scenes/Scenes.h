@@ -10,6 +10,8 @@ struct Color;
 namespace content {
 void BuildStartBlack();
 void BuildSciFiCity();
+// "EndlessModel": the endless run, a run scene of its own look.
+void BuildEndlessModel();
 // Places the kept-across-loads notice that progress cannot be saved, once; every scene's builder calls it.
 void PlaceSaveNotice();
 // The sound of a run scene (the chosen dance's music, the charge, landings, combo ladder, fail and win),

@@ -1,11 +1,14 @@
-// "Sci-Fi City": the first theme map and the run scene the game starts in.
+// The run scene every jump map is built from, and "Sci-Fi City": the first theme map, the one the game starts in.
 #include <cmath>
 
 #include "content/Build.h"
 #include "content/Tuning.h"
 #include "content/scenes/DesktopPanels.h"
+#include "content/scenes/RunScene.h"
 #include "content/scenes/Scenes.h"
 #include "content/templates/Templates.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
@@ -25,6 +28,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/core/PlayerPrefsController.h"
 #include "game/core/TagPath.h"
 #include "game/gameplay/CameraController.h"
@@ -38,7 +42,9 @@
 #include "game/gameplay/RandomReward.h"
 #include "game/gameplay/Reward.h"
 #include "game/progression/CreatePlayer.h"
-#include "game/ui/RunEndPrompt.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/LevelPanel.h"
+#include "game/ui/RollText.h"
 #include "game/ui/ShowTips.h"
 #include "game/ui/Tips.h"
 
@@ -55,25 +61,25 @@ struct HideAtStart : eng::Component {
   void Start() override { gameObject()->SetActive(false); }
 };
 
-void Lighting() {
+void Lighting(const RunLook& look) {
   eng::RenderSettings::Reset();
-  eng::RenderSettings::skyColor = Tuning::Colour("look.sky");
-  eng::RenderSettings::horizonColor = eng::Lerp(Tuning::Colour("look.sky"), Color::White(), 0.6f);
+  eng::RenderSettings::skyColor = look.sky;
+  eng::RenderSettings::horizonColor = look.horizon;
   eng::RenderSettings::fog = true;
-  eng::RenderSettings::fogColor = Tuning::Colour("look.fog");
-  eng::RenderSettings::fogStartDistance = Tuning::Float("look.fogStart");
-  eng::RenderSettings::fogEndDistance = Tuning::Float("look.fogEnd");
-  eng::RenderSettings::ambientLight = Tuning::Colour("look.ambient");
+  eng::RenderSettings::fogColor = look.fog;
+  eng::RenderSettings::fogStartDistance = look.fogStart;
+  eng::RenderSettings::fogEndDistance = look.fogEnd;
+  eng::RenderSettings::ambientLight = look.ambient;
   eng::GameObject* sun = eng::GameObject::Create("Directional Light");
-  sun->transform().SetEulerAngles(Tuning::Vec3("look.lightEuler"));
+  sun->transform().SetEulerAngles(look.lightEuler);
   auto* light = sun->AddComponent<eng::Light>();
-  light->color = Tuning::Colour("look.light");
+  light->color = look.light;
   light->shadows = true;
   light->shadowStrength = 0.5f;
 }
 
 // The city below the platforms: low pastel blocks on a wide floor, fading into the fog.
-void City(float floorY) {
+eng::GameObject* City(float floorY) {
   eng::GameObject* city = eng::GameObject::Create("City");
   auto* floor = MeshPart("Floor", &city->transform(), eng::Meshes::Plane(600, 600, 1), Tuning::Colour("look.floor"), {0, floorY, 0});
   floor->GetComponent<eng::MeshRenderer>()->castShadows = false;
@@ -98,6 +104,7 @@ void City(float floorY) {
         MeshPart("Band", &b->transform(), eng::Meshes::Box({w * 1.01f, 0.18f, d * 1.01f}), Color::Hex(0xFFF4C2),
                  {0, h * 0.25f, 0})->GetComponent<eng::MeshRenderer>()->material().emission = Color(0.35f, 0.32f, 0.2f);
     }
+  return floor;
 }
 
 eng::ParticleSystem* Effect(const std::string& name, eng::Transform* parent, bool burst, Color colour) {
@@ -186,7 +193,64 @@ eng::GameObject* Message(const std::string& name, eng::Transform* layer, const s
   return panel->gameObject();
 }
 
-void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) {
+// The level's progress at the top, between the counters and the gear: the current level, the bar with
+// "N/100" on it, and the next level.
+GameUI* ProgressRow(eng::Transform* hud) {
+  eng::RectTransform* row = UiElement("Progress", hud, {0.5f, 1}, {250, 48}, {48, -48});
+  auto level = [&](const std::string& name, float x, Color colour) {
+    eng::Image* disc = UiImage(name, &row->transform(), {0.5f, 0.5f}, {46, 46}, {x, 0}, colour, 23);
+    disc->SetRaycastTarget(false);
+    eng::Text* t = UiText("Number", &disc->transform(), {0.5f, 0.5f}, {46, 46}, {0, 0}, "0", 22, Color::White());
+    t->SetBold(true);
+    return t;
+  };
+  eng::Slider* bar = UiProgressBar("Bar", &row->transform(), {0.5f, 0.5f}, {146, 28}, {0, 0}, Color(1, 1, 1, 0.72f),
+                                   Color::Hex(0x4CC38A));
+  eng::Text* text = UiText("Text", &bar->transform(), {0.5f, 0.5f}, {146, 28}, {0, 0}, "0/100", 18, Color::Hex(0x3A4060));
+  text->SetBold(true);
+  auto* levels = row->gameObject()->AddComponent<LevelPanel>();
+  levels->m_txt_currentLevel = level("CurrentLevel", -102, Color::Hex(0x5B6CFF));
+  levels->m_txt_nextLevel = level("NextLevel", 102, Color::Hex(0xA7B0CE));
+  auto* gameUi = row->gameObject()->AddComponent<GameUI>();
+  gameUi->_groundCount_Text = text;
+  gameUi->_groundCount_Slider = bar;
+  return gameUi;
+}
+
+// Hints that take turns under the run score, each popping in as it comes.
+void RollingTips(eng::Transform* hud) {
+  eng::Image* strip = UiImage("RollText", hud, {0.5f, 1}, {340, 46}, {0, -245}, Color(1, 1, 1, 0.6f), 23);
+  strip->SetRaycastTarget(false);
+  auto* roll = strip->gameObject()->AddComponent<RollText>();
+  roll->MaxTime = 4;
+  const char* tips[] = {"Land in the centre for bonus coins", "Perfect landings in a row pay more",
+                        "Nuts and oil drums open new maps"};
+  for (const char* tip : tips) {
+    eng::Text* t = UiText("Tip", &strip->transform(), {0.5f, 0.5f}, {330, 40}, {0, 0}, tip, 17, Color::Hex(0x3A4060));
+    t->gameObject()->SetActive(roll->texts.empty());
+    roll->texts.push_back(t->gameObject());
+  }
+  static const std::shared_ptr<eng::AnimatorController> pop = [] {
+    auto clip = std::make_shared<eng::AnimationClip>("RollText", false);
+    clip->Scale("", {{0, {0.85f, 0.85f, 1}}, {0.18f, {1.06f, 1.06f, 1}}, {0.32f, {1, 1, 1}}});
+    auto c = std::make_shared<eng::AnimatorController>("RollText");
+    c->AddState("RollText", clip);
+    return c;
+  }();
+  strip->gameObject()->AddComponent<eng::Animator>()->SetController(pop);
+}
+
+// The way back to the start menu, under the settings gear.
+void HomeButton(eng::Transform* hud, GameUI* gameUi) {
+  eng::Image* img = UiImage("HomeButton", hud, {1, 1}, {72, 72}, {-56, -140}, Color(1, 1, 1, 0.8f), 36);
+  UiText("Icon", &img->transform(), {0.5f, 0.5f}, {72, 72}, {0, 3}, "\xE2\x8C\x82", 42, Color::Hex(0x3A4060));
+  eng::Handle<GameUI> handle(gameUi);
+  img->gameObject()->AddComponent<eng::Button>()->onClick.AddListener([handle] {
+    if (GameUI* g = handle.Get()) g->OnBackHome();
+  });
+}
+
+void Hud(eng::GameObject* player, eng::GameObject* testCamera, eng::GameObject* camera, GameManager* gm) {
   eng::GameObject* canvasGo = eng::GameObject::Create("Canvas");
   canvasGo->SetLayer(eng::layers::UI);
   // The HUD is laid out for portrait; in a wider window it keeps its size instead of growing over the run.
@@ -249,24 +313,10 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) 
     if (eng::GameObject* h = helpHandle.Get()) h->SetActive(false);
   });
 
-  // The end of a run: a prompt over everything, the whole screen a button that plays the level again.
-  eng::Image* endPanel = UiImage("RunEnd", &canvasGo->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, Color(0.16f, 0.18f, 0.3f, 0.45f));
-  endPanel->rectTransform()->Stretch();
-  eng::Image* card = UiImage("Card", &endPanel->transform(), {0.5f, 0.5f}, {440, 150}, {0, 60}, Color(1, 1, 1, 0.92f), 28);
-  card->SetRaycastTarget(false);
-  eng::Text* endTitle = UiText("Title", &card->transform(), {0.5f, 0.5f}, {420, 120}, {0, 0}, "", 30, Color::Hex(0x3A4060));
-  endTitle->SetBold(true);
-  auto* prompt = canvasGo->AddComponent<RunEndPrompt>();
-  prompt->panel = endPanel->gameObject();
-  prompt->title = endTitle;
-  prompt->failText = "Oops! Tap to try again";
-  prompt->winText = "Level complete! Tap to play again";
-  auto* restart = endPanel->gameObject()->AddComponent<eng::Button>();
-  eng::Handle<RunEndPrompt> promptHandle(prompt);
-  restart->onClick.AddListener([promptHandle] {
-    if (RunEndPrompt* p = promptHandle.Get()) p->OnClickRestart();
-  });
-  endPanel->gameObject()->SetActive(false);
+  GameUI* gameUi = ProgressRow(hud);
+  RollingTips(hud);
+  HomeButton(hud, gameUi);
+  const ResultLabels panels = BuildResultPanels(&canvasGo->transform(), camera);
 
   BuildDesktopPanels(&canvasGo->transform());
   // Back closes the help picture like its OK button (added after the panels' so it comes first).
@@ -289,15 +339,25 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, GameManager* gm) 
   reward->m_ollDrumTarget = oils.icon;
   reward->_rewardPos = player->transform().Find("RewardPos")->gameObject();
   reward->m_gameManager = gm;
+  reward->txt_GameOverToolCountView = panels.overTools;
+  reward->txt_GameOverOllCountView = panels.overOils;
+  reward->txt_GameOverCoinCountView = panels.overCoins;
+  reward->txt_GameOverBestView = panels.overBest;
+  reward->txt_GameOverScoreView = panels.overScore;
+  reward->txt_GameWinToolCountView = panels.winTools;
+  reward->txt_GameWinOllCountView = panels.winOils;
+  reward->txt_GameWinCoinCountView = panels.winCoins;
+  reward->txt_GameWinBestView = panels.winBest;
+  reward->txt_GameWinScoreView = panels.winScore;
 }
 
 }  // namespace
 
-void BuildSciFiCity() {
+void BuildRunScene(const RunLook& look) {
   const float groundY = Tuning::Float("ground._downForce");  // platforms rest at the top of their rise
   eng::Physics::SetGravity({0, Tuning::Float("world.gravity"), 0});
-  Lighting();
-  City(Tuning::Float("world.failAreaDepth"));
+  Lighting(look);
+  eng::GameObject* floor = look.scenery ? look.scenery(Tuning::Float("world.failAreaDepth")) : nullptr;
 
   // Tuning singletons and the run manager. The generator faces +Z, so platforms go ahead (+Z) or left (-X).
   eng::GameObject* tuning = eng::GameObject::Create("PlayerModle");
@@ -333,8 +393,8 @@ void BuildSciFiCity() {
 
   // The camera and its two viewpoints. The camera looks along the diagonal between the two directions a
   // platform can take, so both run up the screen; each viewpoint frames the standing platform and the next one.
-  const eng::Quaternion look = eng::FromEuler({Tuning::Float("camera.pitch"), Tuning::Float("camera.yaw"), 0});
-  const Vector3 back = -(look * Vector3(0, 0, 1)) * Tuning::Float("camera.distance");
+  const eng::Quaternion view = eng::FromEuler({Tuning::Float("camera.pitch"), Tuning::Float("camera.yaw"), 0});
+  const Vector3 back = -(view * Vector3(0, 0, 1)) * Tuning::Float("camera.distance");
   const float halfStep = 3.75f;  // half the mean distance between platforms
   const Vector3 p0 = player->transform().position();
   eng::GameObject* points = eng::GameObject::Create("CameraPoints");
@@ -345,7 +405,7 @@ void BuildSciFiCity() {
   eng::GameObject* camGo = eng::GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
   camGo->transform().SetPosition(ahead->transform().position());
-  camGo->transform().SetRotation(look);
+  camGo->transform().SetRotation(view);
   auto* cam = camGo->AddComponent<eng::Camera>();
   cam->fieldOfView = Tuning::Float("camera.fieldOfView");
   cam->nearClipPlane = 0.5f;
@@ -368,11 +428,25 @@ void BuildSciFiCity() {
   follow->m_followSpeed = Tuning::Float("camera.testFollowSpeed");
   testCam->AddComponent<HideAtStart>();
 
-  Hud(player, testCam, gm);
+  Hud(player, testCam, camGo, gm);
   BuildAdObjects();
 
-  BuildRunFeedback(eng::GameObject::Find("City/Floor"), eng::GameObject::Find("Directional Light"),
+  BuildRunFeedback(floor, eng::GameObject::Find("Directional Light"),
                    Tuning::Colours("look.floorColours"));
+}
+
+void BuildSciFiCity() {
+  RunLook look;
+  look.sky = Tuning::Colour("look.sky");
+  look.horizon = eng::Lerp(look.sky, Color::White(), 0.6f);
+  look.fog = Tuning::Colour("look.fog");
+  look.fogStart = Tuning::Float("look.fogStart");
+  look.fogEnd = Tuning::Float("look.fogEnd");
+  look.ambient = Tuning::Colour("look.ambient");
+  look.light = Tuning::Colour("look.light");
+  look.lightEuler = Tuning::Vec3("look.lightEuler");
+  look.scenery = City;
+  BuildRunScene(look);
 }
 
 }  // namespace content

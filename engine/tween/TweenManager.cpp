@@ -120,6 +120,7 @@ void TweenManager::Reserve(size_t tweens, size_t sequences) {
   while (s.sequenceStore.size() < sequences) {
     s.sequenceStore.emplace_back(new Sequence());
     s.sequenceStore.back()->killed_ = true;
+    s.sequenceStore.back()->entries_.reserve(4);  // room for a few members: filling one allocates nothing
     s.freeSequences.push_back(s.sequenceStore.back().get());
   }
 }

@@ -36,7 +36,8 @@ struct Outcome {
 };
 
 // Runs one headless level on dir, as a user that file permissions bind (root ignores them), with a time
-// limit: a start-up that blocks fails instead of hanging the suite.
+// limit: a start-up that blocks fails instead of hanging the suite. The session ends with the win panel up,
+// before the bot claims, so every session on a save plays the same first level.
 Outcome Play(const fs::path& dir, const fs::path& scratch, const char* scene = "Sci-Fi City") {
   const std::string out = (scratch / "out").string(), err = (scratch / "err").string();
   pid_t pid = fork();
@@ -47,7 +48,7 @@ Outcome Play(const fs::path& dir, const fs::path& scratch, const char* scene = "
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    execl(LEAPLING_BIN, LEAPLING_BIN, "--headless", "--scene", scene, "--frames", "900", "--seed", "3",
+    execl(LEAPLING_BIN, LEAPLING_BIN, "--headless", "--scene", scene, "--frames", "720", "--seed", "3",
           "--autoplay", "--data-dir", dir.c_str(), "--print-prefs", static_cast<char*>(nullptr));
     _exit(91);
   }

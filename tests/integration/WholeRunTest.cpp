@@ -28,7 +28,7 @@ using nlohmann::json;
 namespace {
 
 // Enough frames to finish a first level (three jumps, then the win platform) with room to spare, and
-// too few for the bot to get far into a second level if a result panel sends it on.
+// too few for the bot to get far into the second level its claim on the win panel starts.
 constexpr const char* kFrames = "900";
 
 struct GameRun {
@@ -61,6 +61,8 @@ struct Earned {
   int bestScore = 0;  // largest run score
   int perfect = 0;
   int ring = 0;
+  int tools = 0;  // tool and oil-drum pickups
+  int oils = 0;
 };
 Earned EarnedFromLog(const std::vector<std::string>& lines) {
   Earned e;
@@ -76,6 +78,10 @@ Earned EarnedFromLog(const std::vector<std::string>& lines) {
       const int n = std::clamp(combo + 1, 2, 10);
       e.coins += n;
       score += n;
+    } else if (l.find("奖励了螺母") != std::string::npos) {
+      ++e.tools;
+    } else if (l.find("奖励了汽油") != std::string::npos) {
+      ++e.oils;
     } else if (l.find("外圈，单独生成金币") != std::string::npos) {
       combo = 0;
       ++e.ring;
@@ -105,9 +111,10 @@ class WholeRun : public ::testing::Test {
   fs::path Folder(const std::string& name) { return root_ / name; }
 
   // Runs the game headless on `dir`; stdout and stderr go to files beside it.
-  GameRun Play(const fs::path& dir, std::vector<std::string> extra = {"--autoplay"}) {
-    std::vector<std::string> args = {LEAPLING_BIN, "--headless", "--scene", "Sci-Fi City", "--frames", kFrames,
-                                     "--seed",      "3",          "--data-dir", dir.string(), "--print-prefs"};
+  GameRun Play(const fs::path& dir, std::vector<std::string> extra = {"--autoplay"}, const std::string& frames = kFrames,
+               const std::string& seed = "3", const std::string& scene = "Sci-Fi City") {
+    std::vector<std::string> args = {LEAPLING_BIN, "--headless", "--scene", scene, "--frames", frames,
+                                     "--seed",      seed,         "--data-dir", dir.string(), "--print-prefs"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -242,6 +249,7 @@ TEST_F(WholeRun, AJumpThatEndsOnARimCountsAndFalls) {
   ASSERT_EQ(CountOf(events, "Fail"), 1) << "the run must end, not hang on the rim";
   // Other events (the ad controller's requests) come too; the fail is the one that counts here.
   const auto fail = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.name == "Fail"; });
+  ASSERT_NE(fail, events.end());
   EXPECT_EQ(fail->params, json({{"Fail", "50"}})) << "with the rim landing counted";
 }
 
@@ -257,6 +265,74 @@ TEST_F(WholeRun, SecondRunOnTheSameSaveAddsToTheFirst) {
   const int won2 = CountOf(Events(dir), "Win") - 1;
   EXPECT_EQ(money2, money1 + earned2.coins + 200 * won2);
   EXPECT_GE(second.prefs.value("Best", 0), first.prefs.value("Best", 0));
+}
+
+// The bot claims three won levels and quits: three stars and wins, the landings' coins and three win
+// platforms' 200 each in the balance, and every pickup of the three runs cashed in.
+TEST_F(WholeRun, ThreeClaimedLevelsPayTheirCoinsAndPickups) {
+  const fs::path dir = Folder("three");
+  const GameRun r = Play(dir, {"--autoplay", "--autoplay-levels", "3"}, "40000", "5");
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.prefs.value("HaveStar", 0), 3) << r.prefs.dump();
+  EXPECT_EQ(r.prefs.value("WinCount", 0), 3);
+  const std::vector<Event> events = Events(dir);
+  EXPECT_EQ(CountOf(events, "Win"), 3);
+  EXPECT_EQ(CountOf(events, "Fail"), 0);
+  const Earned earned = EarnedFromLog(LogLines(dir));
+  EXPECT_EQ(r.prefs.value("Money", -1), 3 * 200 + earned.coins);
+  EXPECT_EQ(r.prefs.value("Tool", 0), earned.tools);
+  EXPECT_EQ(r.prefs.value("OllDrum", 0), earned.oils);
+  const std::vector<std::string> log = LogLines(dir);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("autoplay: pressing ClaimButton") != std::string::npos; }),
+            3);
+}
+
+// Whatever the distances of a seed, the missed jump falls between the platforms (it once landed back on
+// the platform it left on some seeds); the bot retries, and the run's second miss comes after the frames.
+TEST_F(WholeRun, MissedJumpFallsIntoTheGapOnEverySeed) {
+  for (int seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    const fs::path dir = Folder("gap-" + std::to_string(seed));
+    const GameRun r = Play(dir, {"--autoplay", "--autoplay-miss", "2"}, "600", std::to_string(seed));
+    ASSERT_EQ(r.exitCode, 0);
+    const std::vector<Event> events = Events(dir);
+    EXPECT_EQ(CountOf(events, "Fail"), 1);
+    EXPECT_EQ(CountOf(events, "Win"), 0);
+  }
+}
+
+// With the video ways the bot continues a fall: the reloaded run starts from the progress it fell at.
+TEST_F(WholeRun, ContinuingByVideoCarriesTheFailedRunOn) {
+  const fs::path dir = Folder("video");
+  const GameRun r = Play(dir, {"--autoplay", "--autoplay-video", "--autoplay-miss", "2"}, "3000", "3");
+  ASSERT_EQ(r.exitCode, 0);
+  const std::vector<std::string> log = LogLines(dir);
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("autoplay: pressing ContinueButton") != std::string::npos; }));
+  std::vector<std::string> fails;
+  for (const Event& e : Events(dir))
+    if (e.name == "Fail") fails.push_back(e.params.value("Fail", ""));
+  // The first fall at 50 (one landing of 50); after the 15 s video, the continued run's second jump misses
+  // again, one landing further on.
+  ASSERT_GE(fails.size(), 2u);
+  EXPECT_EQ(fails[0], "50");
+  EXPECT_EQ(fails[1], "100") << "the continued run did not start from 50";
+}
+
+// The endless scene plays the same run without ever moving the progress on, and ends on the game-over panel.
+TEST_F(WholeRun, EndlessRunNeverProgresses) {
+  const fs::path dir = Folder("endless");
+  const GameRun r = Play(dir, {"--autoplay", "--autoplay-miss", "4"}, "1500", "3", "EndlessModel");
+  ASSERT_EQ(r.exitCode, 0);
+  const std::vector<Event> events = Events(dir);
+  EXPECT_EQ(CountOf(events, "Win"), 0);
+  ASSERT_EQ(CountOf(events, "Fail"), 1);
+  for (const Event& e : events)
+    if (e.name == "Fail") EXPECT_EQ(e.params, json({{"Fail", "0"}})) << "three landings, no progress";
+  const std::vector<std::string> log = LogLines(dir);
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("autoplay: pressing RetryButton") != std::string::npos; }));
 }
 
 TEST_F(WholeRun, CorruptSaveIsKeptAsideAndTheGameStartsAfresh) {
