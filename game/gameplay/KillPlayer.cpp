@@ -6,9 +6,18 @@
 #include "engine/physics/Collider.h"
 #include "game/core/AllEventName.h"
 #include "game/core/EventCenter.h"
+#include "game/core/EventHandler.h"
 #include "game/core/TagPath.h"
 #include "game/gameplay/GameManager.h"
 #include "game/services/AnalyticsEvents.h"
+
+void KillPlayer::OnEnable() {
+  EventCenter::Instance()->AddEventListener(AllEventName::LevelWin, EventHandler::Of<&KillPlayer::OnLevelWin>(this));
+}
+
+void KillPlayer::OnDisable() {
+  EventCenter::Instance()->RemoveEventListener(AllEventName::LevelWin, EventHandler::Of<&KillPlayer::OnLevelWin>(this));
+}
 
 void KillPlayer::OnCollisionEnter(const eng::Collision& collision) { Touched(collision.gameObject); }
 

@@ -310,14 +310,14 @@ TEST_F(WholeRun, ContinuingByVideoCarriesTheFailedRunOn) {
   const std::vector<std::string> log = LogLines(dir);
   EXPECT_TRUE(std::any_of(log.begin(), log.end(),
                           [](const std::string& l) { return l.find("autoplay: pressing ContinueButton") != std::string::npos; }));
-  std::vector<std::string> fails;
+  std::vector<std::pair<std::string, std::string>> ends;  // falls and wins, in order
   for (const Event& e : Events(dir))
-    if (e.name == "Fail") fails.push_back(e.params.value("Fail", ""));
-  // The first fall at 50 (one landing of 50); after the 15 s video, the continued run's second jump misses
-  // again, one landing further on.
-  ASSERT_GE(fails.size(), 2u);
-  EXPECT_EQ(fails[0], "50");
-  EXPECT_EQ(fails[1], "100") << "the continued run did not start from 50";
+    if (e.name == "Fail" || e.name == "Win") ends.emplace_back(e.name, e.params.value(e.name, ""));
+  // The first fall at 50 (one landing of 50); after the 15 s video the continued run starts from 50, so its
+  // next landing reaches 100 and the win platform: a win, and no fall reported behind it.
+  ASSERT_GE(ends.size(), 2u);
+  EXPECT_EQ(ends[0], std::make_pair(std::string("Fail"), std::string("50")));
+  EXPECT_EQ(ends[1].first, "Win") << "the continued run did not start from 50";
 }
 
 // The endless scene plays the same run without ever moving the progress on, and ends on the game-over panel.

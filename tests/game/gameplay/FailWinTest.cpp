@@ -114,6 +114,19 @@ TEST_F(FailWin, FailAreaReportsOnce) {
   EXPECT_FALSE(gc->isCanJump);
 }
 
+TEST_F(FailWin, AWonRunReportsNoFailureWhenThePlayerSlidesOffTheWinPlatform) {
+  auto* kill = eng::GameObject::Create("FailArea")->AddComponent<KillPlayer>();
+  auto* win = eng::GameObject::Create("Ground/WinGround")->AddComponent<WinGroundDate>();
+  EventLog log({AllEventName::LevelWin, AllEventName::PlayerDid, AllEventName::StartRagdoll});
+  Contact onRim(player, eng::vec3::down);
+  win->OnCollisionEnter(onRim.collision);
+  Contact below(player, eng::vec3::up);
+  kill->OnCollisionEnter(below.collision);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"LevelWin"}));
+  ASSERT_EQ(attribution.events.size(), 1u);
+  EXPECT_EQ(attribution.events[0].name, "Win");
+}
+
 TEST_F(FailWin, WinPlatformReportsOnceWithItsVibration) {
   eng::Prefs::SetInt("HaveStar", 4);
   auto* win = eng::GameObject::Create("Ground/WinGround")->AddComponent<WinGroundDate>();
