@@ -20,7 +20,7 @@ using nlohmann::json;
 
 enum class Kind { Number, Whole, Vec3, Colour, Colours };
 
-struct Spec {
+struct Entry {
   std::string_view key;
   Kind kind;
   double number = 0;                 // Number, Whole
@@ -30,17 +30,17 @@ struct Spec {
   std::span<const uint32_t> rgbs{};  // Colours
 };
 
-constexpr Spec Number(std::string_view key, double value, double min, double max) {
+constexpr Entry Number(std::string_view key, double value, double min, double max) {
   return {.key = key, .kind = Kind::Number, .number = value, .min = min, .max = max};
 }
-constexpr Spec Whole(std::string_view key, double value, double min, double max) {
+constexpr Entry Whole(std::string_view key, double value, double min, double max) {
   return {.key = key, .kind = Kind::Whole, .number = value, .min = min, .max = max};
 }
-constexpr Spec Vec3(std::string_view key, std::array<double, 3> value, double min, double max) {
+constexpr Entry Vec3(std::string_view key, std::array<double, 3> value, double min, double max) {
   return {.key = key, .kind = Kind::Vec3, .vec = value, .min = min, .max = max};
 }
-constexpr Spec Colour(std::string_view key, uint32_t rgb) { return {.key = key, .kind = Kind::Colour, .rgb = rgb}; }
-constexpr Spec Colours(std::string_view key, std::span<const uint32_t> rgbs, double least, double most) {
+constexpr Entry Colour(std::string_view key, uint32_t rgb) { return {.key = key, .kind = Kind::Colour, .rgb = rgb}; }
+constexpr Entry Colours(std::string_view key, std::span<const uint32_t> rgbs, double least, double most) {
   return {.key = key, .kind = Kind::Colours, .min = least, .max = most, .rgbs = rgbs};
 }
 
@@ -52,7 +52,7 @@ constexpr uint32_t kFloorColours[] = {0xD3CCF0, 0xC2E5D3, 0xF3D2C1, 0xBCD9F2, 0x
 // values at their defaults: platforms stand 6.25 to 8.75 units apart (the win platform 5 or 7.5), so the
 // longest charge must carry past 10 units and the shortest must stay short of 5; the bot wins at both ends of
 // every range.
-constexpr Spec kSpecs[] = {
+constexpr Entry kEntries[] = {
     // The platforms.
     Number("ground._distance", 0.5, 0.05, 1.6),     // perfect radius; 1.6 is half the platform
     Number("ground._minDistance", 1.45, 0.1, 2.5),  // coin radius; 2.5 reaches the corners
@@ -100,7 +100,7 @@ constexpr Spec kSpecs[] = {
 };
 
 constexpr bool DefaultsLieInTheirRanges() {
-  for (const Spec& s : kSpecs) {
+  for (const Entry& s : kEntries) {
     if (s.min > s.max) return false;
     if ((s.kind == Kind::Number || s.kind == Kind::Whole) && !(s.number >= s.min && s.number <= s.max)) return false;
     if (s.kind == Kind::Vec3)
@@ -119,22 +119,22 @@ struct Value {
   std::vector<uint32_t> rgbs;
 };
 
-Value DefaultOf(const Spec& s) { return {s.number, s.vec, s.rgb, {s.rgbs.begin(), s.rgbs.end()}}; }
+Value DefaultOf(const Entry& s) { return {s.number, s.vec, s.rgb, {s.rgbs.begin(), s.rgbs.end()}}; }
 
 struct State {
-  std::vector<Value> values;  // one per entry of kSpecs
+  std::vector<Value> values;  // one per entry of kEntries
   bool loaded = false;
 };
 
-const Spec* Find(std::string_view key) {
-  for (const Spec& s : kSpecs)
+const Entry* Find(std::string_view key) {
+  for (const Entry& s : kEntries)
     if (s.key == key) return &s;
   return nullptr;
 }
-size_t IndexOf(const Spec& s) { return size_t(&s - kSpecs); }
+size_t IndexOf(const Entry& s) { return size_t(&s - kEntries); }
 
 bool IsSection(std::string_view path) {
-  for (const Spec& s : kSpecs)
+  for (const Entry& s : kEntries)
     if (s.key.size() > path.size() && s.key.starts_with(path) && s.key[path.size()] == '.') return true;
   return false;
 }
@@ -148,10 +148,10 @@ bool ParseColour(const json& v, uint32_t& out) {
   return true;
 }
 
-bool InRange(const Spec& s, double v) { return v >= s.min && v <= s.max; }  // false for NaN too
+bool InRange(const Entry& s, double v) { return v >= s.min && v <= s.max; }  // false for NaN too
 
 // Takes v as the value of s, or logs why not (the default stays).
-void Take(const Spec& s, const json& v, Value& out) {
+void Take(const Entry& s, const json& v, Value& out) {
   auto malformed = [&](const char* expected) {
     eng::Log::Error("tuning value {} is malformed ({} expected); using the default", s.key, expected);
   };
@@ -202,7 +202,7 @@ void TakeObject(const json& object, const std::string& prefix, State& st) {
   for (const auto& [name, v] : object.items()) {
     if (name == "_comment") continue;  // a note for whoever edits the file
     const std::string path = prefix + name;
-    if (const Spec* s = Find(path)) {
+    if (const Entry* s = Find(path)) {
       Take(*s, v, st.values[IndexOf(*s)]);
     } else if (IsSection(path)) {
       if (v.is_object())
@@ -220,7 +220,7 @@ State& S() {
   if (!s.loaded) {
     s.loaded = true;
     s.values.clear();
-    for (const Spec& spec : kSpecs) s.values.push_back(DefaultOf(spec));
+    for (const Entry& spec : kEntries) s.values.push_back(DefaultOf(spec));
     if (const char* path = std::getenv("LEAPLING_TUNING"); path && *path) {
       std::ifstream in(path);
       std::stringstream text;
@@ -248,7 +248,7 @@ State& S() {
 // The entry and the active value of a key of the expected kind; null (and a log line) for a key the table lacks.
 const Value* Lookup(std::string_view path, Kind kind, Kind alsoOk) {
   State& st = S();
-  const Spec* s = Find(path);
+  const Entry* s = Find(path);
   if (!s || (s->kind != kind && s->kind != alsoOk)) {
     eng::Log::Error("tuning value {} is not in the tuning table (or not of this kind)", path);
     assert(!"a tuning key the table lacks");
@@ -288,12 +288,12 @@ void Tuning::Reload() {
 
 std::vector<std::string_view> Tuning::Keys() {
   std::vector<std::string_view> keys;
-  for (const Spec& s : kSpecs) keys.push_back(s.key);
+  for (const Entry& s : kEntries) keys.push_back(s.key);
   return keys;
 }
 
 std::optional<Tuning::Range> Tuning::RangeOf(std::string_view path) {
-  const Spec* s = Find(path);
+  const Entry* s = Find(path);
   if (!s || s->kind == Kind::Colour || s->kind == Kind::Colours) return std::nullopt;
   return Range{s->min, s->max};
 }
