@@ -294,8 +294,15 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, eng::GameObject* 
   tips->NotEnoughMoney = Message("NotEnoughMoney", &tipsRt->transform(), "Not enough coins");
   tips->Achievement = Message("Achievement", &tipsRt->transform(), "Achievement unlocked!");
   tips->NotHave = Message("NotHave", &tipsRt->transform(), "You don't own this yet");
-  eng::GameObject* free = Message("NormalTips", &tipsRt->transform(), "");
-  tips->NoramlTIps = free->transform().Find("Text")->gameObject()->GetComponent<eng::Text>();
+  // The free-text popup is shown by activating its text's own object, so the text stands alone: outlined to
+  // read over any background.
+  eng::Text* freeText = UiText("NormalTips", &tipsRt->transform(), {0.5f, 0.5f}, {440, 90}, {0, 120}, "", 28,
+                               Color::White());
+  freeText->SetBold(true);
+  freeText->SetWrap(true);
+  freeText->SetOutline(true, Color(0.1f, 0.11f, 0.2f, 0.95f), 2.5f);
+  freeText->gameObject()->SetActive(false);
+  tips->NoramlTIps = freeText;
 
   // The first-run help picture, low on the screen so that the rest of it can already be pressed.
   eng::Image* help = UiImage("HelpImage", &tipsRt->transform(), {0.5f, 0}, {460, 170}, {0, 190}, Color(1, 1, 1, 0.92f), 26);

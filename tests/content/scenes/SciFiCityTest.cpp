@@ -1,8 +1,10 @@
 // The run scene as built: what a player sees on it must behave as it looks.
 #include "SceneFixture.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/TagPath.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/ui/Tips.h"
 
 class SciFiCity : public SceneTest {
  public:
@@ -39,4 +41,24 @@ TEST_F(SciFiCity, NoHudElementStartsACharge) {
   EXPECT_GT(pc->_timer, 0.2f);
   eng::Input::InjectRelease();
   Frames(2);
+}
+
+// A free-text tip (the board before sign-in) must be visible: its text's own object is the popup.
+TEST_F(SciFiCity, FreeTextTipIsShownOnScreenAndHidesAgain) {
+  eng::GameObject* button = eng::GameObject::Find("BoardCanvas/LeaderboardButton");
+  ASSERT_NE(button, nullptr);
+  eng::GameObject* tips = eng::GameObject::Find("Canvas/Tips");
+  ASSERT_NE(tips, nullptr);
+  eng::Text* text = tips->GetComponent<Tips>()->NoramlTIps.Get();
+  ASSERT_NE(text, nullptr);
+  eng::GameObject* tip = text->gameObject();
+  const eng::Vector2 at = button->GetComponent<eng::RectTransform>()->GetWorldRect().Center();
+  eng::Input::InjectPress(at);
+  Frames(2);
+  eng::Input::InjectRelease();
+  Frames(2);
+  EXPECT_TRUE(tip->activeInHierarchy()) << "the tip is not on screen";
+  EXPECT_EQ(text->text(), "Play Rank Battle First");
+  Frames(70);
+  EXPECT_FALSE(tip->activeInHierarchy()) << "the tip stays after a second";
 }
