@@ -71,7 +71,7 @@ PanelParts Panel(const std::string& name, eng::Transform* canvas, const std::str
   eng::Image* dim = UiImage(name, canvas, {0.5f, 0.5f}, {0, 0}, {0, 0}, Color(0.12f, 0.14f, 0.26f, dimming));
   dim->rectTransform()->Stretch();  // catches every press: nothing is charged behind a panel
   p.root = dim->gameObject();
-  eng::Image* card = UiImage("Card", &dim->transform(), {0.5f, 0.5f}, {470, 700}, {0, 10}, Color(1, 1, 1, 0.96f), 32);
+  eng::Image* card = UiImage("Card", &dim->transform(), {0.5f, 0.5f}, {470, 700}, {0, 10}, Color::White(), 32);
   p.card = &card->transform();
   UiText("Title", p.card, {0.5f, 1}, {440, 60}, {0, -52}, title, 38, titleColour)->SetBold(true);
 
