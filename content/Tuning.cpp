@@ -220,7 +220,7 @@ State& S() {
   if (!s.loaded) {
     s.loaded = true;
     s.values.clear();
-    for (const Entry& spec : kEntries) s.values.push_back(DefaultOf(spec));
+    for (const Entry& e : kEntries) s.values.push_back(DefaultOf(e));
     if (const char* path = std::getenv("LEAPLING_TUNING"); path && *path) {
       std::ifstream in(path);
       std::stringstream text;
