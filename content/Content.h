@@ -12,7 +12,12 @@ inline constexpr int kGroundLayer = 7;
 
 // Build positions of the scenes.
 inline constexpr int kStartBlackIndex = 0;
-inline constexpr int kSciFiCityIndex = 1;
-inline constexpr int kEndlessModelIndex = 2;
+inline constexpr int kMovieIndex = 1;
+inline constexpr int kStartMenuIndex = 2;
+inline constexpr int kSciFiCityIndex = 3;
+inline constexpr int kWinterFallTownIndex = 4;
+inline constexpr int kWesternIndex = 5;
+inline constexpr int kPirateIslandIndex = 6;
+inline constexpr int kEndlessModelIndex = 7;
 
 }  // namespace content
