@@ -1,9 +1,10 @@
 #pragma once
 // Pieces of the start menu that are built apart from the menu's own layout.
+#include "engine/math/Math.h"
+
 namespace eng {
 class GameObject;
 class Transform;
-struct Vector2;
 }  // namespace eng
 
 namespace content {
