@@ -24,9 +24,12 @@ void RegisterLayers() {
   eng::layers::SetName(kGroundLayer, "Ground");
 }
 
+void RegisterStoreLinks();
+
 void RegisterAll() {
   RegisterLayers();
   RegisterAdIds();
+  RegisterStoreLinks();
   RegisterAudio();
   RegisterRunSounds();
   RegisterGroundTemplates();

@@ -1,0 +1,6 @@
+#include "game/services/StoreLinks.h"
+
+StoreLinks& StoreLinks::Current() {
+  static StoreLinks links;
+  return links;
+}
