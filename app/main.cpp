@@ -4,6 +4,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Settings.h"
 #include "sdk/Attribution.h"
+#include "sdk/Device.h"
 #include "sdk/GamesServices.h"
 #include "sdk/Haptics.h"
 #include "sdk/SimulatedAdNetwork.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     sdk::Attribution::SetFolder(eng::App::DataDir());
     sdk::SimulatedAdNetwork::Shared().Configure(eng::App::DataDir(), eng::App::Headless());
     sdk::GamesServices::SetFolder(eng::App::DataDir());
+    sdk::Device::SetFolder(eng::App::DataDir());
     sdk::Haptics::SetEnabled(eng::Settings::Values().vibration);
     eng::Settings::AddListener([](const eng::SettingsValues& v) { sdk::Haptics::SetEnabled(v.vibration); });
     AutoplayBot::InstallIfRequested();

@@ -25,11 +25,13 @@ void RegisterLayers() {
 }
 
 void RegisterStoreLinks();
+void RegisterPromoSettings();
 
 void RegisterAll() {
   RegisterLayers();
   RegisterAdIds();
   RegisterStoreLinks();
+  RegisterPromoSettings();
   RegisterAudio();
   RegisterRunSounds();
   RegisterGroundTemplates();

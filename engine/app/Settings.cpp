@@ -94,6 +94,7 @@ std::string Settings::Serialise(const SettingsValues& v) {
     }
     j["window"] = w;
   }
+  if (!v.promoUrl.empty()) j["promoUrl"] = v.promoUrl;
   return j.dump(2) + "\n";
 }
 
@@ -128,6 +129,12 @@ bool Settings::Parse(const std::string& text, SettingsValues& out) {
     if (width && height) out.windowWidth = *width, out.windowHeight = *height;
     auto x = number("x", -32768, 32767), y = number("y", -32768, 32767);
     if (x && y) out.windowX = x, out.windowY = y;
+  }
+  if (j.contains("promoUrl")) {
+    if (j["promoUrl"].is_string())
+      out.promoUrl = j["promoUrl"].get<std::string>();
+    else
+      Log::Warning("settings: \"promoUrl\" should be text, not {}; ignored", j["promoUrl"].dump());
   }
   return true;
 }
