@@ -50,14 +50,12 @@ PageFont* FontOf(litehtml::uint_ptr h) { return reinterpret_cast<PageFont*>(h); 
 }  // namespace
 
 HtmlPainter::HtmlPainter(std::string pageAddress) : pageAddress_(std::move(pageAddress)) {
-  if (TTF_Init() != 0) eng::Log::Warning("web view: fonts unavailable: {}", TTF_GetError());
+  // The library is shared with the engine's text, which closes it at exit (eng::Font::Shutdown).
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) eng::Log::Warning("web view: fonts unavailable: {}", TTF_GetError());
   context_.load_master_stylesheet(kMasterCss);
 }
 
-HtmlPainter::~HtmlPainter() {
-  document_.reset();  // closes its fonts before the library goes
-  TTF_Quit();
-}
+HtmlPainter::~HtmlPainter() = default;
 
 bool HtmlPainter::Layout(const std::string& html, int width, int height) {
   html_ = html;
@@ -126,7 +124,7 @@ litehtml::uint_ptr HtmlPainter::create_font(const litehtml::tchar_t*, int size, 
 void HtmlPainter::delete_font(litehtml::uint_ptr hFont) {
   PageFont* f = FontOf(hFont);
   if (f == nullptr) return;
-  if (f->font) TTF_CloseFont(f->font);
+  if (f->font && TTF_WasInit() != 0) TTF_CloseFont(f->font);  // after the library closed, its fonts went with it
   delete f;
 }
 
@@ -233,6 +231,10 @@ void HtmlPainter::draw_background(litehtml::uint_ptr, const litehtml::background
       const int w = bg.image_size.width > 0 ? bg.image_size.width : img.width;
       const int h = bg.image_size.height > 0 ? bg.image_size.height : img.height;
       const int ox = bg.origin_box.x + bg.position_x, oy = bg.origin_box.y + bg.position_y;
+      // A picture's own box bounds it; the clip box litehtml gives an <img> can be its line's, not its own.
+      clips_.back() = {std::min(bg.clip_box.x, ox), std::min(bg.clip_box.y, oy),
+                       std::max(bg.clip_box.x + bg.clip_box.width, ox + w),
+                       std::max(bg.clip_box.y + bg.clip_box.height, oy + h)};
       for (int yy = 0; yy < h; ++yy) {
         const int sy = yy * img.height / h;
         for (int xx = 0; xx < w; ++xx) {
