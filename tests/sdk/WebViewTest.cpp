@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "sdk/HtmlPainter.h"
+#include "sdk/HtmlWebView.h"
+#include "tests/support/LocalServer.h"
+
+namespace {
+
+std::string Png(int side) {
+  std::vector<unsigned char> px(side * side * 4, 200);
+  std::string out;
+  stbi_write_png_to_func([](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), n); },
+                         &out, side, side, 4, px.data(), side * 4);
+  return out;
+}
+
+class WebViewTest : public ::testing::Test {
+ public:
+  void SetUp() override { eng::World::Get().DestroyAll(); }
+  void TearDown() override { eng::World::Get().DestroyAll(); }
+
+  sdk::HtmlWebView* View() {
+    auto* v = eng::GameObject::Create("WebView")->AddComponent<sdk::HtmlWebView>();
+    v->AddPageFinished([this](int status) { finished = status; });
+    v->AddMessageReceived([this](const sdk::WebViewMessage& m) { messages.push_back(m); });
+    return v;
+  }
+  // Frames until the page has finished (reports arrive through the main-thread queue), at most 5 s.
+  bool WaitFinished() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!finished && std::chrono::steady_clock::now() < until) {
+      eng::World::Get().RunFrame(1 / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return finished.has_value();
+  }
+
+  testsupport::LocalServer http;
+  std::optional<int> finished;
+  std::vector<sdk::WebViewMessage> messages;
+};
+
+TEST_F(WebViewTest, PageWithPictureFinishesAfterThePictureAndItsRegisteredLinksBecomeMessages) {
+  std::atomic<int> pictures{0};
+  http.server.Get("/ad", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"(<html><body style="margin:0">
+      <a href="qx://landing-page?url=https%3A%2F%2Fa.org%2F%3Fq%3D1%2526&x=2" style="display:block;height:40px">Go</a>
+      <a href="other://thing" style="display:block;height:40px">Other</a>
+      <img src="pic.png" width="20" height="20"></body></html>)",
+                    "text/html; charset=utf-8");
+  });
+  const std::string png = Png(8);
+  http.server.Get("/pic.png", [&](const httplib::Request&, httplib::Response& res) {
+    ++pictures;
+    res.set_content(png, "image/png");
+  });
+  http.Start();
+  sdk::HtmlWebView* view = View();
+  view->AddUrlScheme("qx");
+  view->Load(http.Address("/ad"));
+  ASSERT_TRUE(WaitFinished());
+  EXPECT_EQ(*finished, 200);
+  EXPECT_EQ(pictures.load(), 1);
+  ASSERT_NE(view->page(), nullptr);
+  EXPECT_GE(view->page()->documentHeight(), 100);  // two 40 px links and the 20 px picture below them
+
+  view->ClickPage(5, 10);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].scheme, "qx");
+  EXPECT_EQ(messages[0].path, "landing-page");
+  // Arguments arrive as they stand in the link: the receiver decodes them, once.
+  EXPECT_EQ(messages[0].args, (std::map<std::string, std::string>{{"url", "https%3A%2F%2Fa.org%2F%3Fq%3D1%2526"}, {"x", "2"}}));
+
+  view->ClickPage(5, 50);   // a scheme nobody registered: not followed, no message
+  view->ClickPage(300, 95); // no link there
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(WebViewTest, RefusedAndFailedPagesReportWithOneLogLine) {
+  http.server.Get("/picture", [](const httplib::Request&, httplib::Response& res) { res.set_content(Png(4), "image/png"); });
+  http.server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body>" + std::string(600 * 1024, 'x') + "</body></html>", "text/html");
+  });
+  http.server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    res.set_content("<html><body>late</body></html>", "text/html");
+  });
+  http.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content("<html><body>no ad</body></html>", "text/html");
+  });
+  http.Start();
+  struct Case {
+    std::string address;
+    int status;
+    const char* logged;
+  } cases[] = {
+      {http.Address("/picture"), sdk::WebView::kFailed, "refused: not HTML (image/png)"},
+      {http.Address("/huge"), sdk::WebView::kFailed, "larger than 512 KB"},
+      {http.Address("/slow"), sdk::WebView::kFailed, "no whole answer within 300 ms"},
+      {http.Address("/missing"), 404, "answered 404"},
+      {"http://127.0.0.1:1/get_ads", sdk::WebView::kFailed, "not loaded"},  // nothing listens there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    finished.reset();
+    sdk::HtmlWebView* view = View();
+    view->SetLimits({512 * 1024, std::chrono::milliseconds(300)}, {});
+    eng::LogCapture log;
+    view->Load(c.address);
+    ASSERT_TRUE(WaitFinished());
+    EXPECT_EQ(*finished, c.status);
+    EXPECT_TRUE(log.Contains(c.logged));
+    int webViewLines = 0;
+    for (const auto& line : log.Lines()) webViewLines += line.find("web view:") != std::string::npos;
+    EXPECT_EQ(webViewLines, 1);
+    EXPECT_EQ(view->page(), nullptr);
+  }
+}
+
+TEST_F(WebViewTest, MessagesSplitIntoSchemePathAndRawArguments) {
+  struct Case {
+    const char* link;
+    bool ok;
+    const char* scheme;
+    const char* path;
+    std::map<std::string, std::string> args;
+  } cases[] = {
+      {"qx://landing-page?url=a%26b&url=second", true, "qx", "landing-page", {{"url", "a%26b"}}},
+      {"QX://landing-page/?flag", true, "qx", "landing-page", {{"flag", ""}}},
+      {"qx:close", true, "qx", "close", {}},
+      {"no scheme here", false, "", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    sdk::WebViewMessage m;
+    EXPECT_EQ(sdk::ParseWebViewMessage(c.link, m), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(m.scheme, c.scheme);
+    EXPECT_EQ(m.path, c.path);
+    EXPECT_EQ(m.args, c.args);
+  }
+}
+
+}  // namespace
