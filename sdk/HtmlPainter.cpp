@@ -74,6 +74,12 @@ void HtmlPainter::Relayout() {
   if (document_) document_->render(width_);
 }
 
+void HtmlPainter::Resize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  Relayout();
+}
+
 int HtmlPainter::documentHeight() const { return document_ ? document_->height() : 0; }
 
 void HtmlPainter::Paint(std::vector<uint8_t>& rgba) {

@@ -31,6 +31,8 @@ class HtmlPainter final : public litehtml::document_container {
   // An image arrived: it is drawn from the next layout and paint on (relayout, since its size may change).
   void SetImage(const std::string& address, DecodedImage image);
   void Relayout();
+  // Lays the page out again for a canvas of another size.
+  void Resize(int width, int height);
   // Paints the laid-out page into a width × height canvas (rows top to bottom), transparent outside it.
   void Paint(std::vector<uint8_t>& rgba);
   // A press and release at page pixel (x, y): the link followed, or empty.

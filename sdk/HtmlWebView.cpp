@@ -122,6 +122,12 @@ void HtmlWebView::LateUpdate() {
   if (rt->sizeDelta().x != size.x || rt->sizeDelta().y != size.y) rt->SetSizeDelta(size);
   const eng::Vector2 at = rt->anchoredPosition();
   if (at.x != pos.x || at.y != pos.y) rt->SetAnchoredPosition(pos);
+  // A frame that changed size (the window was resized) gets the page laid out for it, not stretched.
+  const int w = int(r.width + 0.5f), h = int(r.height + 0.5f);
+  if (painter_ && w >= 1 && h >= 1 && (w != painter_->width() || h != painter_->height())) {
+    painter_->Resize(w, h);
+    Paint();
+  }
 }
 
 void HtmlWebView::AddUrlScheme(const std::string& scheme) {

@@ -79,7 +79,8 @@ HttpAnswer HttpGet(const std::string& address, const HttpLimits& limits, const s
   } else if (cancelled()) {
     answer.error = "cancelled";
   } else if (!result) {
-    answer.error = httplib::to_string(result.error());
+    answer.error = result.error() == httplib::Error::Connection ? std::string("cannot connect (is the server running?)")
+                                                                : httplib::to_string(result.error());
   } else {
     answer.ok = true;
   }

@@ -30,7 +30,10 @@ class WebViewTest : public ::testing::Test {
 
   sdk::HtmlWebView* View() {
     auto* v = eng::GameObject::Create("WebView")->AddComponent<sdk::HtmlWebView>();
-    v->AddPageFinished([this](int status) { finished = status; });
+    v->AddPageFinished([this](int status) {
+      finished = status;
+      reports.push_back(status);
+    });
     v->AddMessageReceived([this](const sdk::WebViewMessage& m) { messages.push_back(m); });
     return v;
   }
@@ -46,6 +49,7 @@ class WebViewTest : public ::testing::Test {
 
   testsupport::LocalServer http;
   std::optional<int> finished;
+  std::vector<int> reports;
   std::vector<sdk::WebViewMessage> messages;
 };
 
@@ -125,6 +129,26 @@ TEST_F(WebViewTest, RefusedAndFailedPagesReportWithOneLogLine) {
     EXPECT_EQ(webViewLines, 1);
     EXPECT_EQ(view->page(), nullptr);
   }
+}
+
+TEST_F(WebViewTest, ALaterLoadSilencesTheOneBeforeIt) {
+  http.server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    res.set_content("<html><body>old</body></html>", "text/html");
+  });
+  http.server.Get("/gone", [](const httplib::Request&, httplib::Response& res) { res.status = 410; });
+  http.Start();
+  sdk::HtmlWebView* view = View();
+  view->Load(http.Address("/slow"));
+  view->Load(http.Address("/gone"));
+  ASSERT_TRUE(WaitFinished());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+  while (std::chrono::steady_clock::now() < until) {
+    eng::World::Get().RunFrame(1 / 60.f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(reports, (std::vector<int>{410}));
+  EXPECT_EQ(view->page(), nullptr);
 }
 
 TEST_F(WebViewTest, MessagesSplitIntoSchemePathAndRawArguments) {

@@ -2,7 +2,8 @@
 // before the start menu carries one. Start scripts/promo-server first (or set LEAPLING_PROMO_URL), then
 //   promo-preview [leapling options]
 // The page appears in the rectangle once it has loaded; clicking its picture or button opens the landing
-// page outside the game (logged only in headless runs).
+// page outside the game (logged only in headless runs). With --debug-ad the rectangle is in debug mode: each
+// request address goes to the clipboard and a toast tells how the load went.
 #include <string>
 #include <vector>
 
@@ -16,11 +17,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/services/PromoSettings.h"
+#include "game/services/UIAds.h"
 #include "sdk/Attribution.h"
 #include "sdk/Device.h"
 
 namespace {
 constexpr int kPreviewIndex = 90;  // past every scene of the game
+bool g_debug = false;
 
 void BuildPreview() {
   eng::GameObject* canvasGo = eng::GameObject::Create("Canvas");
@@ -32,7 +35,8 @@ void BuildPreview() {
   content::UiText("Title", canvas, {0.5f, 1}, {500, 60}, {0, -120}, "Cross-promotion", 40, eng::Color::White());
   content::UiText("Server", canvas, {0.5f, 1}, {500, 40}, {0, -170}, PromoSettings::Current().BaseAddress, 20,
                   eng::Color(1, 1, 1, 0.8f));
-  content::BuildPromoRect(canvas, {0.5f, 0.5f}, {480, 160}, {0, 60});
+  eng::GameObject* rect = content::BuildPromoRect(canvas, {0.5f, 0.5f}, {480, 160}, {0, 60});
+  rect->GetComponent<UIAds>()->isDebug = g_debug;  // still inside the scene's build: before it wakes
 }
 }  // namespace
 
@@ -44,6 +48,11 @@ int main(int argc, char** argv) {
   if (!hasScene) args.insert(args.begin() + 1, {sceneOption, sceneName});
   eng::AppConfig config;
   config.title = "Leapling cross-promotion preview";
+  config.commandLine.AddExtra({"--debug-ad", "", "the rectangle in debug mode (address to the clipboard, a toast)",
+                               [](const std::string&) {
+                                 g_debug = true;
+                                 return std::string();
+                               }});
   config.registerContent = [] {
     content::RegisterAll();
     eng::SceneManager::Register("PromoPreview", kPreviewIndex, BuildPreview);
