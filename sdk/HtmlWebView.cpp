@@ -175,8 +175,6 @@ void HtmlWebView::PageArrived(long load, HttpAnswer answer) {
   }
   if (answer.status != 200) {
     eng::Log::Info("web view: {} answered {}", address_, answer.status);
-    painter_.reset();
-    Paint();
     Finish(answer.status);
     return;
   }
@@ -245,6 +243,11 @@ void HtmlWebView::Finish(int status) {
   if (status == 200 && loading_) {
     painter_ = std::move(loading_);
     painter_->Relayout();  // the images' sizes are known now
+    Paint();
+  } else if (status != 200) {
+    // The view now holds the failed load, not the page before it.
+    painter_.reset();
+    loading_.reset();
     Paint();
   }
   const auto handlers = pageFinished_;  // a handler may attach another

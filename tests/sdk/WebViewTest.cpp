@@ -151,6 +151,30 @@ TEST_F(WebViewTest, ALaterLoadSilencesTheOneBeforeIt) {
   EXPECT_EQ(view->page(), nullptr);
 }
 
+TEST_F(WebViewTest, PainterDrawsBackgroundsPicturesAndTextWhereTheLayoutPutThem) {
+  sdk::HtmlPainter painter("http://ads.test/get_ads?x=1");
+  ASSERT_TRUE(painter.Layout(R"(<body style="margin:0; background-color:#ff0000">
+      <img src="/p.png" width="20" height="10" style="display:block"><div style="color:#0000ff; font-size:20px">WWWW</div></body>)",
+                             100, 60));
+  EXPECT_EQ(painter.imageAddresses(), (std::vector<std::string>{"http://ads.test/p.png"}));
+  sdk::DecodedImage green{2, 1, {0, 255, 0, 255, 0, 255, 0, 255}};
+  painter.SetImage("http://ads.test/p.png", green);
+  painter.Relayout();
+  std::vector<uint8_t> px;
+  painter.Paint(px);
+  ASSERT_EQ(px.size(), 100u * 60 * 4);
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &px[(y * 100 + x) * 4];
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(at(5, 5), (std::vector<int>{0, 255, 0, 255}));    // the picture, top left, scaled to 20x10
+  EXPECT_EQ(at(60, 5), (std::vector<int>{255, 0, 0, 255}));   // the page's background beside it
+  int blue = 0;  // the text's glyphs somewhere under the picture
+  for (int y = 10; y < 60; ++y)
+    for (int x = 0; x < 100; ++x) blue += at(x, y)[2] > 200 && at(x, y)[0] < 60;
+  EXPECT_GT(blue, 20);
+}
+
 TEST_F(WebViewTest, MessagesSplitIntoSchemePathAndRawArguments) {
   struct Case {
     const char* link;
