@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
@@ -41,7 +42,8 @@ TEST(PromoSettings, EnvironmentThenSettingsThenTheLocalServer) {
     if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
     else EXPECT_TRUE(log.Lines().empty());
   }
-  EXPECT_TRUE(std::regex_match(PromoSettings::Current().PublisherId, std::regex("[0-9]{7}")));
+  const std::string& id = PromoSettings::Current().PublisherId;
+  EXPECT_TRUE(id.size() == 7 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); })) << id;
   unsetenv("LEAPLING_PROMO_URL");
   eng::Settings::Reset();
   std::filesystem::remove(file);
