@@ -14,11 +14,11 @@ void ManBGControl::OnDisable() {
 }
 
 void ManBGControl::OnChanceScene() {
-  eng::Image* bg = BG.Get();
-  if (!bg) return;
   const std::string_view map = MapData::ChosenMap();
-  if (map == MapData::SCiFI) bg->SetSprite(Scifi);
-  else if (map == MapData::WinterFall) bg->SetSprite(Winterfall);
-  else if (map == MapData::Western) bg->SetSprite(Western);
-  else if (map == MapData::Pirate) bg->SetSprite(Pirate);
+  const eng::Sprite& picture = map == MapData::SCiFI        ? Scifi
+                               : map == MapData::WinterFall ? Winterfall
+                               : map == MapData::Western    ? Western
+                                                            : Pirate;
+  if (eng::Image* bg = BG.Get()) bg->SetSprite(picture);
+  if (eng::MeshRenderer* r = BGRenderer.Get()) r->material().mainTexture = picture.texture;
 }
