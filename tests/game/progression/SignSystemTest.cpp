@@ -258,6 +258,7 @@ TEST_F(SignSystemTest, StoredValuesOutOfShapeAndAClockSetBack) {
       {"a claim stored tomorrow (clock set back)", 2, StartEndlessModel::FormatTime(now + days(1)), false, 2, 0, ""},
       {"a claim stored later today", 2, StartEndlessModel::FormatTime(now + hours(2)), false, 2, 0, ""},
       {"a time that does not parse", 2, "12/24/2026 10:13:29 AM", true, 2, 3, "not a date and time; a claim is possible"},
+      {"a year beyond the clock", 2, "9999-12-31T23:59:59+00:00", true, 2, 3, "not a date and time"},
       {"a count above the cycle, due", 12, yesterday, true, 0, 1, "outside 0..7; taken as 7"},
       {"a count above the cycle, claimed today", 40, StartEndlessModel::FormatTime(now), false, 7, 0, "taken as 7"},
       {"a negative count", -3, yesterday, true, 0, 1, "outside 0..7; taken as 0"},
