@@ -18,6 +18,8 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -237,31 +239,32 @@ void Lighting() {
 // The 3D part: the camera, the map's backdrop behind everything, the podium, the theme piece and the
 // character. Returns the backdrop's renderer.
 eng::MeshRenderer* Stage() {
+  // The character stands a little above the screen's middle, between the title and the start button.
   eng::GameObject* camGo = eng::GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
-  camGo->transform().SetPosition({0, 1.5f, -6.2f});
-  camGo->transform().LookAt({0, 1.05f, 0});
+  camGo->transform().SetPosition({0, 1.25f, -6.4f});
+  camGo->transform().LookAt({0, 0.72f, 0});
   auto* cam = camGo->AddComponent<eng::Camera>();
-  cam->fieldOfView = 42;
+  cam->fieldOfView = 40;
   cam->nearClipPlane = 0.3f;
   cam->farClipPlane = 100;
   cam->clearFlags = eng::CameraClear::SolidColor;
   cam->backgroundColor = Color::Hex(0x2E2E73);
 
   // The backdrop: an unlit picture far behind, wide enough for any window shape.
-  auto* back = MeshPart("Backdrop", nullptr, eng::Meshes::Box({42, 30, 0.01f}), Color::White(), {0, 5.5f, 18});
+  auto* back = MeshPart("Backdrop", nullptr, eng::Meshes::Box({42, 36, 0.01f}), Color::White(), {0, 3.5f, 18});
   auto* r = back->GetComponent<eng::MeshRenderer>();
   r->castShadows = false;
   r->material().unlit = true;
 
-  eng::GameObject* podium = MeshPart("Podium", nullptr, eng::Meshes::RoundedCylinder(1.25f, 0.5f, 0.1f, 48),
-                                     Color::Hex(0xF4F1FA), {0, -0.25f, 0}, 0.4f);
-  MeshPart("Rim", &podium->transform(), eng::Meshes::RoundedCylinder(1.32f, 0.12f, 0.05f, 48), Color::Hex(0xFFC83D),
-           {0, -0.2f, 0}, 0.5f);
+  eng::GameObject* podium = MeshPart("Podium", nullptr, eng::Meshes::RoundedCylinder(0.78f, 0.3f, 0.08f, 48),
+                                     Color::Hex(0xF4F1FA), {0, -0.15f, 0}, 0.4f);
+  MeshPart("Rim", &podium->transform(), eng::Meshes::RoundedCylinder(0.84f, 0.1f, 0.04f, 48), Color::Hex(0xFFC83D),
+           {0, -0.12f, 0}, 0.5f);
 
   // The chosen map's theme piece, beside the character.
   eng::GameObject* piece = eng::GameObject::Create("ThemePiece");
-  piece->transform().SetPosition({1.9f, 0, 1.4f});
+  piece->transform().SetPosition({1.35f, 0, 1.2f});
   auto* cube = piece->AddComponent<CreateCube>();
   cube->Scifi = "Theme/SciFi";
   cube->WinterFall = "Theme/WinterFall";
@@ -270,6 +273,18 @@ eng::MeshRenderer* Stage() {
 
   eng::GameObject* character = eng::GameObject::Create("MenuCharacter");
   BuildMenuCharacter(&character->transform());
+  if (character->transform().childCount() == 0) {
+    // No menu character in this build: the worn model stands in, idling, its bodies held still.
+    std::string path = PlayerPrefsController::Instance()->CurrentModelPath();
+    if (!eng::Resources::HasTemplate(path)) path = "Player/P_0";
+    if (eng::GameObject* model = eng::Resources::HasTemplate(path) ? eng::Resources::Instantiate(path) : nullptr) {
+      std::vector<eng::Rigidbody*> bodies;
+      model->GetComponentsInChildren<eng::Rigidbody>(bodies, true);
+      for (eng::Rigidbody* rb : bodies) rb->SetIsKinematic(true);
+      model->transform().SetParent(&character->transform(), false);
+      model->transform().SetLocalEulerAngles({0, 180, 0});  // facing the camera
+    }
+  }
   return r;
 }
 
@@ -368,10 +383,10 @@ eng::GameObject* SignInPanel(eng::Transform* canvas, const Counters& targets, en
 eng::GameObject* MapsPanel(eng::Transform* canvas, ChosenMapView* chosen) {
   Panel p = MakePanel("MapsPanel", canvas, {500, 780}, "Maps", kMain);
   auto* select = p.root->AddComponent<SelectMap>();
-  eng::Text* stars = UiText("Stars", p.card, {0.5f, 1}, {200, 34}, {0, -106}, "X0", 24, Color::Hex(0xFFB81F));
+  eng::Text* stars = UiText("Stars", p.card, {0.5f, 1}, {90, 34}, {62, -106}, "X0", 24, Color::Hex(0xFFB81F),
+                            eng::TextAnchor::MiddleLeft);
   stars->SetBold(true);
-  UiText("StarIcon", p.card, {0.5f, 1}, {40, 34}, {-42, -106}, "\xE2\x98\x85", 26, Color::Hex(0xFFB81F));
-  stars->rectTransform()->SetAnchoredPosition({16, -106});
+  UiText("StarIcon", p.card, {0.5f, 1}, {40, 34}, {0, -106}, "\xE2\x98\x85", 26, Color::Hex(0xFFB81F));
   select->_starCount = stars;
 
   const float pageW = 400, pageH = 580;
@@ -438,7 +453,7 @@ eng::GameObject* MapsPanel(eng::Transform* canvas, ChosenMapView* chosen) {
     eng::Image* shade = UiImage("Shade", pt, {0.5f, 1}, {340, 250}, {0, -130}, Color(0.1f, 0.1f, 0.2f, 0.45f), 22);
     shade->SetRaycastTarget(false);
     shade->transform().SetParent(&lock->transform(), true);
-    UiText("Padlock", &shade->transform(), {0.5f, 0.5f}, {120, 100}, {0, 0}, "LOCKED", 34, Color::White());
+    UiText("Padlock", &shade->transform(), {0.5f, 0.5f}, {300, 100}, {0, 0}, "LOCKED", 34, Color::White())->SetBold(true);
     eng::Button* unlock = Pill("UnlockButton", &lock->transform(), {0.5f, 0.5f}, {240, 64}, {0, 0}, "UNLOCK", 28, kVideo);
     Bind<MapData, &MapData::OnUnLockButtonLick>(unlock, entry);
     eng::RectTransform* open = UiElement("UnLock", pt, {0.5f, 0}, {pageW, 90}, {0, 50});
@@ -567,8 +582,9 @@ void BuildStartMenu() {
   eng::Text* endlessLabel = nullptr;
   eng::Image* endlessBack = UiImage("EndlessButton", main, {1, 0.5f}, {92, 92}, {-64, 92}, Color(1, 1, 1, 0.85f), 46);
   UiText("Icon", &endlessBack->transform(), {0.5f, 0.5f}, {90, 40}, {0, 18}, "\xE2\x9A\x94", 30, Color::Hex(0x8B7BFF));
-  endlessLabel = UiText("Label", &endlessBack->transform(), {0.5f, 0.5f}, {92, 40}, {0, -20}, "Rank Battle", 13, kInk);
+  endlessLabel = UiText("Label", &endlessBack->transform(), {0.5f, 0.5f}, {92, 40}, {0, -20}, "Rank Battle", 12, kInk);
   endlessLabel->SetBold(true);
+  endlessLabel->SetWrap(false);
   auto* endlessButton = endlessBack->gameObject()->AddComponent<eng::Button>();
   auto* endless = endlessBack->gameObject()->AddComponent<StartEndlessModel>();
   endless->m_EndlessButton = endlessButton;
