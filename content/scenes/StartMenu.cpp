@@ -633,7 +633,7 @@ void BuildStartMenu() {
   eng::Button* goFans = Pill("GoToFansButton", help.card, {0.5f, 0}, {280, 66}, {0, 110}, "GO TO FANS  \xE2\x98\x85+1", 24, kGo);
   Panel fans = MakePanel("FansPanel", canvas, {460, 420}, "Thanks, fan!", Color::Hex(0xFF5C8A));
   UiText("Text", fans.card, {0.5f, 1}, {400, 150}, {0, -170},
-         "Your star is in the counter.\nLand in the centre, chain perfects\nand open all four maps!", 24, kInk);
+         "Your star is in the counter.\nLand in the centre, chain\nperfects and open all four maps!", 24, kInk);
   eng::Button* endHelp = Pill("EndHelpButton", fans.card, {0.5f, 0}, {220, 66}, {0, 110}, "GOT IT", 26, kMain);
   auto* helpFlow = canvasGo->AddComponent<EndHelp>();
   helpFlow->_GamePanel = barRt->gameObject();
