@@ -477,6 +477,13 @@ eng::GameObject* MapsPanel(eng::Transform* canvas, ChosenMapView* chosen) {
   return p.root;
 }
 
+// The rating panel's four- and five-star buttons: the support mail and the store page. When the services'
+// rating component exists, it goes on the panel and these two call its FourStar and FiveStar instead.
+void BindRatingStars(eng::GameObject* /*panel*/, eng::Button* four, eng::Button* five) {
+  four->onClick.AddListener([] { sdk::OpenAddress("mailto:" + StoreLinks::Current().SupportMailAddress); });
+  five->onClick.AddListener([] { sdk::OpenAddress(StoreLinks::Current().StorePageUrl); });
+}
+
 // The rating panel: five stars. Four opens the support mail, five the store page; fewer just thank.
 eng::GameObject* RatingPanel(eng::Transform* canvas) {
   Panel p = MakePanel("RatingPanel", canvas, {460, 360}, "Rate Leapling", Color::Hex(0xFFB81F));
@@ -496,15 +503,8 @@ eng::GameObject* RatingPanel(eng::Transform* canvas) {
       Tips::OnTriggerTips("Thanks! We'll keep making it better");
       close();
     });
-  // The four- and five-star buttons. The rating component of the services binds these two.
-  stars[3]->onClick.AddListener([close] {
-    sdk::OpenAddress("mailto:" + StoreLinks::Current().SupportMailAddress);
-    close();
-  });
-  stars[4]->onClick.AddListener([close] {
-    sdk::OpenAddress(StoreLinks::Current().StorePageUrl);
-    close();
-  });
+  BindRatingStars(p.root, stars[3], stars[4]);
+  for (eng::Button* b : {stars[3], stars[4]}) b->onClick.AddListener(close);
   return p.root;
 }
 
