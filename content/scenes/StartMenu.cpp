@@ -323,6 +323,13 @@ Counters TopBar(eng::Transform* bar) {
   title->SetBold(true);
   title->SetOutline(true, Color::Hex(0x3A3F78), 4);
   title->SetShadow(true, Color(0.1f, 0.1f, 0.3f, 0.35f), {0, -5});
+  // The badge of a completed week of daily rewards, under the title.
+  eng::Image* badge = UiImage("AchievementBadge", bar, {0.5f, 1}, {200, 30}, {0, -176}, Color::Hex(0xFFB81F), 15);
+  badge->SetRaycastTarget(false);
+  UiText("Label", &badge->transform(), {0.5f, 0.5f}, {200, 30}, {0, 0}, "\xE2\x98\x85 DAILY CHAMPION", 15, Color::White())
+      ->SetBold(true);
+  badge->gameObject()->SetActive(false);
+  bar->gameObject()->AddComponent<ShowAchievement>()->content = badge->gameObject();
   return {coinIcon, toolIcon, oilIcon};
 }
 
