@@ -78,9 +78,11 @@ struct IntroDirector : eng::Component {
       pos = platforms[at];
       onPlatform = int(at);
       facing = at + 1 < platforms.size() ? platforms[at + 1] - platforms[at] : platforms[at] - platforms[at - 1];
-      if (hop >= hops) {  // the win: a little hop of joy now and then
-        const float w = std::fmod(local - float(hops) * kHop, 0.9f);
+      if (hop >= hops) {  // the win: turn to the viewer, with a little hop of joy now and then
+        const float since = local - float(hops) * kHop;
+        const float w = std::fmod(since, 0.9f);
         pos.y += 0.35f * std::max(0.0f, std::sin(w / 0.9f * 3.14159f));
+        facing = eng::Lerp(glm::normalize(facing), glm::normalize(Vector3(5.2f, 0, -5.6f)), eng::Clamp01(since / 0.5f));
       }
       return;
     }
