@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/PlayerPrefsController.h"
 #include "sdk/OpenAddress.h"
+#include "tests/support/AllocationCounter.h"
 
 class StartMenu : public MenuSceneTest {};
 
@@ -115,4 +116,20 @@ TEST_F(StartMenu, TheDailyRewardOpensWithTheMenuAndItsCoinsLandInTheCounter) {
   EXPECT_TRUE(eng::GameObject::Find("Canvas/Tips/ComingSoon"));
   Frames(60);
   EXPECT_FALSE(eng::GameObject::Find("Canvas/Tips/ComingSoon"));
+}
+
+TEST_F(StartMenu, SteadyFramesOfTheIntroAndTheMenuAllocateNothing) {
+  ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Movie"));
+  Frames(30);
+  long before = g_allocations.load();
+  Frames(8 * 60);  // hops, captions and the confetti
+  EXPECT_EQ(g_allocations.load() - before, 0) << "the intro";
+
+  // The menu with both countdowns running (today's reward claimed, the endless lock on).
+  eng::Prefs::SetString("LastReceiveTime", "2200-01-01T00:00:00+00:00");
+  ASSERT_TRUE(eng::SceneManager::LoadSceneNow("StartMenu"));
+  Frames(60);
+  before = g_allocations.load();
+  Frames(3 * 60);
+  EXPECT_EQ(g_allocations.load() - before, 0) << "the menu";
 }
