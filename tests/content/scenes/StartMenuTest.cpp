@@ -6,7 +6,9 @@
 #include "content/scenes/MapPictures.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/progression/TouchSelectMap.h"
 #include "game/core/PlayerPrefsController.h"
 #include "sdk/OpenAddress.h"
 #include "tests/support/AllocationCounter.h"
@@ -73,6 +75,20 @@ TEST_F(StartMenu, UnlockingAndChoosingASecondMapInTheMenu) {
   EXPECT_EQ(eng::GameObject::Find("Canvas/Main/ChosenMap/Name")->GetComponent<eng::Text>()->text(), "WinterFall Town");
   auto* back = eng::GameObject::Find("Backdrop")->GetComponent<eng::MeshRenderer>();
   EXPECT_EQ(back->material().mainTexture, content::MapPicture(1).texture);
+  // A drag to the right, most of a page, snaps back to the first page once released.
+  auto* pager = eng::GameObject::Find("Canvas/MapsPanel/Card/MapScroll")->GetComponent<TouchSelectMap>();
+  const eng::Vector2 from = eng::GameObject::Find("Canvas/MapsPanel/Card/MapScroll")
+                                ->GetComponent<eng::RectTransform>()->GetWorldRect().Center();
+  eng::Input::InjectPress(from);
+  for (int i = 1; i <= 10; ++i) {
+    eng::Input::InjectMove(from + eng::Vector2(28.0f * float(i), 0));
+    Frames(1);
+  }
+  eng::Input::InjectRelease();
+  Frames(40);
+  EXPECT_EQ(pager->_currentPage, 0);
+  EXPECT_NEAR(eng::GameObject::Find("Canvas/MapsPanel/Card/MapScroll")->GetComponent<eng::ScrollRect>()
+                  ->horizontalNormalizedPosition(), 0, 1e-3f);
   Key(eng::Key::Escape);  // back closes the map list
   EXPECT_FALSE(eng::GameObject::Find("Canvas/MapsPanel"));
   eng::LogCapture log;
