@@ -648,21 +648,17 @@ void BuildStartMenu() {
   helpFlow->_FansPanel = fans.root;
   helpFlow->_HelpPanel = help.root;
   Bind<EndHelp, &EndHelp::OnGoToFansClick>(goFans, helpFlow);
-  // Closing the fans panel in any way finishes the help and brings the menu back.
-  struct FansClosed : eng::Component {
-    eng::Handle<EndHelp> flow;
-    eng::Handle<eng::GameObject> bar, mainPanel;
-    void OnDisable() override {
-      if (EndHelp* f = flow.Get()) f->OnEndHelpClick();
-      SetShown(bar, true);
-      SetShown(mainPanel, true);
-    }
+  // Closing the fans panel (its button, the close cross or back) finishes the help and brings the menu back.
+  auto finish = [flow = H(helpFlow), bar = H(barRt->gameObject()), mainPanel = H(mainRt->gameObject()),
+                 panel = H(fans.root)] {
+    if (EndHelp* f = flow.Get()) f->OnEndHelpClick();
+    SetShown(panel, false);
+    SetShown(bar, true);
+    SetShown(mainPanel, true);
   };
-  auto* closed = fans.root->AddComponent<FansClosed>();
-  closed->flow = helpFlow;
-  closed->bar = barRt->gameObject();
-  closed->mainPanel = mainRt->gameObject();
-  endHelp->onClick.AddListener([h = H(fans.root)] { SetShown(h, false); });
+  endHelp->onClick.AddListener(finish);
+  fans.card->Find("CloseButton")->gameObject()->GetComponent<eng::Button>()->onClick.AddListener(finish);
+  fans.root->GetComponent<eng::BackAction>()->onBack.AddListener(finish);
 
   TipsLayer(canvas);
   flyRt->transform().SetAsLastSibling();

@@ -149,3 +149,25 @@ TEST_F(StartMenu, SteadyFramesOfTheIntroAndTheMenuAllocateNothing) {
   Frames(3 * 60);
   EXPECT_EQ(g_allocations.load() - before, 0) << "the menu";
 }
+
+TEST_F(StartMenu, TheFansPanelComesBackUntilItIsClosedThenTheMenuReturns) {
+  auto* prefs = PlayerPrefsController::Instance();
+  prefs->SetPlayMovie(1);
+  prefs->SetMoney(60);
+  ASSERT_TRUE(eng::SceneManager::LoadSceneNow("StartMenu"));
+  Frames(90);
+  Press("Canvas/SignInPanel/Card/CloseButton");
+  Press("Canvas/HelpPanel/Card/GoToFansButton");  // a star, and home through the launch scene
+  Frames(3);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "StartMenu");
+  EXPECT_EQ(prefs->Help(), 1);
+  EXPECT_EQ(prefs->HaveStar(), 1);
+  EXPECT_TRUE(eng::GameObject::Find("Canvas/FansPanel"));
+  EXPECT_FALSE(eng::GameObject::Find("Canvas/Main"));
+  EXPECT_FALSE(eng::GameObject::Find("Canvas/SignInPanel")) << "one panel at a time";
+  Key(eng::Key::Escape);
+  EXPECT_EQ(prefs->Help(), 2);
+  EXPECT_TRUE(eng::GameObject::Find("Canvas/Main"));
+  EXPECT_TRUE(eng::GameObject::Find("Canvas/TopBar/CoinCounter"));
+  EXPECT_FALSE(eng::GameObject::Find("Canvas/FansPanel"));
+}
