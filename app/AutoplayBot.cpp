@@ -66,6 +66,12 @@ struct Bot {
   // The scene's two panels, looked up once the scene is there (a search of the scene allocates).
   bool panelsLooked = false;
   eng::Handle<eng::GameObject> winPanel, overPanel;
+  // The way through the launch, the intro and the start menu. Once the bot has come that way, the last
+  // level it is asked for is left with the win panel's home button, and it quits back in the menu.
+  bool menuFlow = false;
+  bool menuLooked = false;
+  double menuSeenAt = -1;
+  eng::Handle<eng::GameObject> menuMain, menuSignIn, menuHelp, menuFans;
 
   float Noise() {  // uniform in [-1, 1], from the bot's own generator
     noise ^= noise << 13;
@@ -84,13 +90,15 @@ struct Bot {
     panelsLooked = false;
     winPanel.Reset();
     overPanel.Reset();
+    menuLooked = false;
+    menuSeenAt = -1;
     if (releaseNext) eng::Input::InjectRelease();
     releaseNext = false;
     if (leftByWin) {
       leftByWin = false;
       ++levelsWon;
       eng::Log::Info("autoplay: level {} won and claimed", levelsWon);
-      if (options.levels > 0 && levelsWon >= options.levels) {
+      if (options.levels > 0 && levelsWon >= options.levels && !menuFlow) {
         eng::Log::Info("autoplay: {} levels won, quitting", levelsWon);
         eng::App::Quit();
       }
@@ -102,6 +110,16 @@ struct Bot {
     if (releaseNext) {
       eng::Input::InjectRelease();
       releaseNext = false;
+      return;
+    }
+    const std::string& sceneName = eng::SceneManager::ActiveSceneName();
+    if (sceneName == "StartBlack" || sceneName == "Movie") {
+      menuFlow = true;  // the intro is watched to its end, as a first-time player would
+      return;
+    }
+    if (sceneName == "StartMenu") {
+      menuFlow = true;
+      Menu();
       return;
     }
     GameController* gen = GameController::TryInstance();
@@ -197,7 +215,9 @@ struct Bot {
     if (now - panelSeenAt < 2.0) return;  // the count-ups take 1.5 s
     if (pressedAt >= 0 && now - pressedAt < 3.0) return;
     std::string_view path;  // below the panel
-    if (win) {
+    if (win && menuFlow && options.levels > 0 && levelsWon + 1 >= options.levels) {
+      path = "Card/HomeButton";  // the last level asked for: back home to the menu
+    } else if (win) {
       path = options.video ? "Card/DoubleButton" : "Card/ClaimButton";
     } else if (options.video) {
       path = lastContinued ? "Card/KeepButton" : "Card/ContinueButton";
@@ -218,6 +238,60 @@ struct Bot {
     pressedAt = now;
     leftByWin = win != nullptr;
     lastContinued = !win && button == "ContinueButton";  // a continue is followed by a keep, once
+  }
+
+  // The start menu: closes what opened over it (the daily reward, the help prompt or the fans panel) and
+  // presses start; back here after the levels asked for, it quits.
+  void Menu() {
+    const double now = eng::Time::unscaledTime();
+    if (menuSeenAt < 0) menuSeenAt = now;
+    if (!menuLooked) {
+      menuLooked = true;
+      if (eng::GameObject* canvas = eng::GameObject::Find("Canvas")) {
+        auto find = [canvas](std::string_view path, eng::Handle<eng::GameObject>& out) {
+          if (eng::Transform* t = canvas->transform().Find(path)) out = t->gameObject();
+        };
+        find("Main", menuMain);
+        find("SignInPanel", menuSignIn);
+        find("HelpPanel", menuHelp);
+        find("FansPanel", menuFans);
+      }
+    }
+    if (options.levels > 0 && levelsWon >= options.levels) {
+      eng::Log::Info("autoplay: {} levels won, back in the start menu, quitting", levelsWon);
+      eng::App::Quit();
+      return;
+    }
+    // Look at the menu a moment, as a player would, and give a press time to take effect.
+    if (now - menuSeenAt < 1.0 || (pressedAt >= 0 && now - pressedAt < 0.6)) return;
+    auto open = [](eng::Handle<eng::GameObject>& h) {
+      eng::GameObject* go = h.Get();
+      return go && go->activeInHierarchy() ? go : nullptr;
+    };
+    std::string_view path;
+    eng::GameObject* from = nullptr;
+    if ((from = open(menuFans))) {
+      path = "Card/EndHelpButton";
+    } else if ((from = open(menuHelp))) {
+      path = "Card/CloseButton";
+    } else if ((from = open(menuSignIn))) {
+      path = "Card/CloseButton";
+    } else if ((from = open(menuMain))) {
+      path = "StartButton";
+    } else {
+      return;
+    }
+    eng::Transform* t = from->transform().Find(path);
+    auto* rect = t ? t->gameObject()->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect) {
+      eng::Log::Warning("autoplay: the menu's \"{}\" has no \"{}\"", from->name(), path);
+      pressedAt = now;
+      return;
+    }
+    eng::Log::Info("autoplay: pressing {} in the start menu", t->gameObject()->name());
+    eng::Input::InjectPress(rect->GetWorldRect().Center());
+    releaseNext = true;
+    pressedAt = now;
   }
 
   // A full-screen ad (the interstitial after a fall, or the video asked for) is watched to its end and closed

@@ -6,6 +6,8 @@
 // (double after a win, continue after a fall, and keep the pickups when a continued run falls again), and
 // it waits out the video. `--autoplay-miss N` makes the Nth jump of each run fall into the gap before the
 // next platform; `--autoplay-levels N` quits after the Nth won level has been left through its panel.
+// From the launch scene it watches the intro to its end, closes what the start menu opens over itself and
+// presses start; then it leaves the Nth won level with the win panel's home button and quits back in the menu.
 #include <cstdint>
 
 namespace eng {

@@ -38,6 +38,8 @@ void RegisterAll() {
   RegisterRewardTemplates();
   RegisterPlayerTemplates();
   eng::SceneManager::Register("StartBlack", kStartBlackIndex, Scene(BuildStartBlack));
+  eng::SceneManager::Register("Movie", kMovieIndex, Scene(BuildMovie));
+  eng::SceneManager::Register("StartMenu", kStartMenuIndex, Scene(BuildStartMenu));
   eng::SceneManager::Register("Sci-Fi City", kSciFiCityIndex, Scene(BuildSciFiCity));
   eng::SceneManager::Register("EndlessModel", kEndlessModelIndex, Scene(BuildEndlessModel));
 }

@@ -9,6 +9,9 @@ struct Color;
 
 namespace content {
 void BuildStartBlack();
+// "Movie": the intro; "StartMenu": the start menu.
+void BuildMovie();
+void BuildStartMenu();
 void BuildSciFiCity();
 // "EndlessModel": the endless run, a run scene of its own look.
 void BuildEndlessModel();

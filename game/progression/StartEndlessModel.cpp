@@ -62,6 +62,10 @@ std::optional<StartEndlessModel::Clock::time_point> StartEndlessModel::ParseTime
   if (!date.ok()) return std::nullopt;
   const minutes offset{(text[19] == '-' ? -1 : 1) * (oh * 60 + om)};
   const sys_seconds utc = sys_days{date} + hours{h} + minutes{mi} + seconds{s} - offset;
+  // The clock counts in fine steps and holds a few centuries either side of 1970; a year beyond them
+  // (a damaged save) would overflow it.
+  if (utc < floor<seconds>(Clock::time_point::min()) + days(1) || utc > floor<seconds>(Clock::time_point::max()) - days(1))
+    return std::nullopt;
   return time_point_cast<Clock::duration>(utc);
 }
 

@@ -161,8 +161,8 @@ TEST_F(DamagedSave, SaveHeldByAnotherProcessRunsInMemoryWithTheNotice) {
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  // From the launch scene, so that the notice has a scene load to live through.
-  const Outcome r = Play(dir, root_, "StartBlack");
+  // From the start menu, so that the notice has a scene load to live through (the bot presses start).
+  const Outcome r = Play(dir, root_, "StartMenu");
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -170,7 +170,8 @@ TEST_F(DamagedSave, SaveHeldByAnotherProcessRunsInMemoryWithTheNotice) {
   EXPECT_NE(r.err.find("save notice shown: \"Progress cannot be saved: another copy of the game is using the save\""),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("lost changes of 2 keys: \"Best\", \"Money\""), std::string::npos) << r.err;
+  // The menu's endless lock starts at its first sight.
+  EXPECT_NE(r.err.find("lost changes of 3 keys: \"Best\", \"LastSignTIme\", \"Money\""), std::string::npos) << r.err;
   // One notice, kept across the load: a second one would say it again.
   const size_t shown = r.err.find("save notice shown");
   EXPECT_EQ(r.err.find("save notice shown", shown + 1), std::string::npos) << r.err;

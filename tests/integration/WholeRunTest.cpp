@@ -382,3 +382,28 @@ TEST_F(WholeRun, KeyPadAndMouseHoldsMakeTheSameJump) {
   EXPECT_NE(byMouse, still) << "the hold made no jump";
   for (const char* press : {"key space 0.7", "key enter 0.7", "pad a 0.7"}) EXPECT_EQ(playerAfter(press), byMouse) << press;
 }
+
+namespace {
+TEST_F(WholeRun, FromTheLaunchTheBotWatchesTheIntroPassesTheMenuWinsAndComesHome) {
+  const fs::path dir = Folder("launch");
+  const GameRun r = Play(dir, {"--autoplay", "--autoplay-levels", "1"}, "6000", "3", "StartBlack");
+  ASSERT_EQ(r.exitCode, 0);
+  std::vector<std::string> scenes;
+  bool quitInMenu = false;
+  for (const std::string& l : LastSessionLog(dir)) {
+    if (auto at = l.find("loading scene \""); at != std::string::npos) scenes.push_back(l.substr(at + 15, l.find('"', at + 15) - at - 15));
+    if (l.find("back in the start menu, quitting") != std::string::npos) quitInMenu = true;
+  }
+  EXPECT_EQ(scenes, (std::vector<std::string>{"StartBlack", "Movie", "StartMenu", "Sci-Fi City", "StartBlack", "StartMenu"}));
+  EXPECT_TRUE(quitInMenu);
+  const std::vector<Event> events = Events(dir);
+  EXPECT_EQ(CountOf(events, "PlayMovie"), 1) << "the intro played to its end once";
+  EXPECT_EQ(CountOf(events, "Play"), 1);
+  EXPECT_EQ(CountOf(events, "Win"), 1);
+  EXPECT_EQ(r.prefs.value("PlayMovie", 0), 1);
+  EXPECT_EQ(r.prefs.value("HaveStar", 0), 1) << "the level was left with its home button";
+  EXPECT_EQ(r.prefs.value("WinCount", 0), 1);
+  const Earned earned = EarnedFromLog(LogLines(dir));
+  EXPECT_EQ(r.prefs.value("Money", -1), 200 + earned.coins) << r.prefs.dump();
+}
+}  // namespace

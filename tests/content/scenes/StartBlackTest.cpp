@@ -1,35 +1,39 @@
-// The launch scene sends the player to the saved theme map.
-#include "SceneFixture.h"
+// The way in: the launch scene and the intro as built.
+#include "MenuFixture.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/PlayerPrefsController.h"
 
-class StartBlack : public SceneTest {};
+class StartBlack : public MenuSceneTest {};
 
-TEST_F(StartBlack, GoesToTheSavedThemeMapOrToSciFiCity) {
-  struct Case {
-    const char* saved;  // nullptr: nothing saved
-    const char* warning;
-  };
-  const Case cases[] = {
-      {nullptr, ""},
-      {"Sci-Fi City", ""},
-      {"StartBlack", "saved map \"StartBlack\" is not a theme map; starting \"Sci-Fi City\""},
-      {"", "saved map \"\" is not a theme map"},
-      {"sci-fi city", "saved map \"sci-fi city\" is not a theme map"},
-      {"Western", "saved map \"Western\" is not in the build; starting \"Sci-Fi City\""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.saved ? c.saved : "(nothing saved)");
-    eng::Prefs::DeleteAll();
-    if (c.saved) eng::Prefs::SetString("CurrentScene", c.saved);
-    eng::LogCapture log;
-    ASSERT_TRUE(eng::SceneManager::LoadSceneNow("StartBlack"));
-    const int loads = eng::SceneManager::LoadCount();
-    Frames(30);
-    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Sci-Fi City");
-    EXPECT_EQ(eng::SceneManager::LoadCount(), loads + 1) << "one load, not one every frame";
-    if (*c.warning)
-      EXPECT_TRUE(log.Contains(c.warning));
-    else
-      EXPECT_FALSE(log.Contains("saved map"));
-  }
+TEST_F(StartBlack, TheFirstLaunchPlaysTheIntroToItsEndAndALaterOneGoesToTheMenu) {
+  ASSERT_TRUE(eng::SceneManager::LoadSceneNow("StartBlack"));
+  Frames(2);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Movie");
+  Frames(9 * 60);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Movie") << "about ten seconds";
+  Frames(75);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "StartMenu");
+  EXPECT_EQ(PlayerPrefsController::Instance()->PlayMovie(), 1);
+
+  const int loads = eng::SceneManager::LoadCount();
+  ASSERT_TRUE(eng::SceneManager::LoadSceneNow("StartBlack"));
+  Frames(30);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "StartMenu");
+  EXPECT_EQ(eng::SceneManager::LoadCount(), loads + 2) << "straight on, one load";
+
+  // The intro again from the menu, skipped with back and with its button: each viewing counts.
+  Press("Canvas/SignInPanel/Card/CloseButton");
+  Press("Canvas/Main/IntroButton");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Movie");
+  Frames(30);
+  Key(eng::Key::Escape);
+  Frames(1);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "StartMenu");
+  EXPECT_EQ(PlayerPrefsController::Instance()->PlayMovie(), 2);
+  Press("Canvas/SignInPanel/Card/CloseButton");
+  Press("Canvas/Main/IntroButton");
+  Press("Canvas/SkipButton");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "StartMenu");
+  EXPECT_EQ(PlayerPrefsController::Instance()->PlayMovie(), 3);
 }
