@@ -198,7 +198,8 @@ void BuildMenuCharacter(eng::Transform* parent) {
   lineup->transform().SetLocalPosition({0, 0, -1.9f});
   const auto& skins = CurrentShopCatalogue().skins->Skins;
   const float spacing = 0.6f, scale = 0.5f;
-  const float x0 = -spacing * float(skins.size() > 0 ? skins.size() - 1 : 0) / 2;
+  // The camera looks back along -Z, so the catalogue's order runs from +X (its left) to -X.
+  const float x0 = spacing * float(skins.size() > 0 ? skins.size() - 1 : 0) / 2;
   for (size_t i = 0; i < skins.size(); ++i) {
     const std::string& path = skins[i].templatePath;
     eng::GameObject* model = eng::Resources::Instantiate(path);
@@ -206,7 +207,7 @@ void BuildMenuCharacter(eng::Transform* parent) {
     const size_t slash = path.rfind('/');
     model->SetName(slash == std::string::npos ? path : path.substr(slash + 1));
     model->transform().SetParent(&lineup->transform(), false);
-    model->transform().SetLocalPosition({x0 + spacing * float(i), 0, 0});
+    model->transform().SetLocalPosition({x0 - spacing * float(i), 0, 0});
     model->transform().SetLocalScale({scale, scale, scale});
     model->SetActive(false);
   }
