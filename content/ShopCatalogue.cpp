@@ -107,7 +107,8 @@ std::shared_ptr<SelectModel> ReadSkins(const json* section) {
     eng::Log::Warning("catalogue: \"skins\" is not a list; the shop offers the default skin only");
   }
   if (model->Skins.empty()) {
-    if (section && section->is_array()) eng::Log::Warning("catalogue: no usable skin; the shop offers the default skin only");
+    if (section && section->is_array())
+      eng::Log::Warning("catalogue: no usable skin; the shop offers the default skin only");
     model->Skins.push_back(DefaultSkin());
   } else if (model->Skins.front().templatePath != PlayerPrefsController::DefaultModelPath) {
     bool found = false;
@@ -134,7 +135,10 @@ std::shared_ptr<SelectDance> ReadDances(const json* section) {
       if (!name) { skip("\"DanceName\" is not a non-empty text"); continue; }
       if (!price) { skip("\"DancePrice\" is not a whole number of coins from 0"); continue; }
       if (!KnownDance(*name)) { skip("the characters have no dance \"" + *name + "\""); continue; }
-      if (!eng::Resources::Load<eng::AudioClip>("Music/" + *name)) { skip("no music at \"Music/" + *name + "\""); continue; }
+      if (!eng::Resources::Load<eng::AudioClip>("Music/" + *name)) {
+        skip("no music at \"Music/" + *name + "\"");
+        continue;
+      }
       std::string with;
       if (Overlaps(taken, *name, with)) { skip("\"" + *name + "\" overlaps \"" + with + "\""); continue; }
       Dance d;
@@ -148,7 +152,8 @@ std::shared_ptr<SelectDance> ReadDances(const json* section) {
     eng::Log::Warning("catalogue: \"dances\" is not a list; the shop offers the default dance only");
   }
   if (dances->DanceList.empty()) {
-    if (section && section->is_array()) eng::Log::Warning("catalogue: no usable dance; the shop offers the default dance only");
+    if (section && section->is_array())
+      eng::Log::Warning("catalogue: no usable dance; the shop offers the default dance only");
     dances->DanceList.push_back(DefaultDance());
   } else {
     bool found = false;

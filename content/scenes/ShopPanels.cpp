@@ -84,7 +84,8 @@ struct ShopGrid : eng::Component {
       const int row = i / cols, col = i % cols;
       rt->SetAnchors({0.5f, 1}, {0.5f, 1});
       rt->SetPivot({0.5f, 0.5f});
-      rt->SetAnchoredPosition({-width / 2 + cell.x / 2 + col * (cell.x + gap), -gap - cell.y / 2 - row * (cell.y + gap)});
+      rt->SetAnchoredPosition(
+          {-width / 2 + cell.x / 2 + col * (cell.x + gap), -gap - cell.y / 2 - row * (cell.y + gap)});
     }
   }
 };
@@ -197,7 +198,7 @@ void BuildMenuCharacter(eng::Transform* parent) {
   eng::GameObject* lineup = eng::GameObject::Create("Lineup", &root->transform());
   lineup->transform().SetLocalPosition({0, 0, -1.9f});
   const auto& skins = CurrentShopCatalogue().skins->Skins;
-  const float spacing = 0.6f, scale = 0.5f;
+  const float spacing = 0.5f, scale = 0.5f;
   // The camera looks back along -Z, so the catalogue's order runs from +X (its left) to -X.
   const float x0 = spacing * float(skins.size() > 0 ? skins.size() - 1 : 0) / 2;
   for (size_t i = 0; i < skins.size(); ++i) {

@@ -70,7 +70,8 @@ std::shared_ptr<eng::AnimationClip> SwingClip() {
 std::shared_ptr<eng::AnimationClip> DiscoClip() {
   const float len = 2.0f;
   auto c = std::make_shared<eng::AnimationClip>("Disco", true);
-  Move(*c, kPelvis, len, [](float p) { return Vector3(0.07f * std::cos(kTau * 2 * p), 0.69f + 0.02f * std::cos(kTau * 4 * p), 0); });
+  Move(*c, kPelvis, len,
+       [](float p) { return Vector3(0.07f * std::cos(kTau * 2 * p), 0.69f + 0.02f * std::cos(kTau * 4 * p), 0); });
   Rotate(*c, kPelvis, len, [](float p) { return Vector3(0, 10 * Wave(p, 2), -8 * std::cos(kTau * 2 * p)); });
   Rotate(*c, kChest, len, [](float p) { return Vector3(0, -6 * Wave(p, 2), 10 * std::cos(kTau * 2 * p)); });
   Rotate(*c, kHead, len, [](float p) { return Vector3(10 * std::cos(kTau * 4 * p), 0, 0); });
@@ -92,12 +93,23 @@ std::shared_ptr<eng::AnimationClip> RobotClip() {
   auto c = std::make_shared<eng::AnimationClip>("Robot", true);
   auto beat = [](float p) { return int(std::floor(p * 8 + 0.001f)) % 8; };  // half beats
   Move(*c, kPelvis, len, [beat](float p) { return Vector3(0, beat(p) % 2 ? 0.69f : 0.72f, 0); }, 8, step);
-  Rotate(*c, kHead, len, [beat](float p) { const float yaw[] = {0, 35, 35, 0, 0, -35, -35, 0}; return Vector3(0, yaw[beat(p)], 0); }, 8, step);
+  Rotate(
+      *c, kHead, len,
+      [beat](float p) {
+        const float yaw[] = {0, 35, 35, 0, 0, -35, -35, 0};
+        return Vector3(0, yaw[beat(p)], 0);
+      },
+      8, step);
   Rotate(*c, kChest, len, [beat](float p) { return Vector3(0, beat(p) < 4 ? 15.0f : -15.0f, 0); }, 8, step);
   Rotate(*c, kArmL, len, [beat](float p) { return Vector3(0, 0, beat(p) % 4 < 2 ? -90.0f : -20.0f); }, 8, step);
-  Rotate(*c, kForearmL, len, [beat](float p) { return Vector3(beat(p) % 4 < 2 ? 0.0f : -90.0f, 0, beat(p) % 4 < 2 ? 90.0f : 0.0f); }, 8, step);
+  Rotate(
+      *c, kForearmL, len,
+      [beat](float p) { return Vector3(beat(p) % 4 < 2 ? 0.0f : -90.0f, 0, beat(p) % 4 < 2 ? 90.0f : 0.0f); }, 8, step);
   Rotate(*c, kArmR, len, [beat](float p) { return Vector3(0, 0, beat(p) % 4 < 2 ? 20.0f : 90.0f); }, 8, step);
-  Rotate(*c, kForearmR, len, [beat](float p) { return Vector3(beat(p) % 4 < 2 ? -90.0f : 0.0f, 0, beat(p) % 4 < 2 ? 0.0f : -90.0f); }, 8, step);
+  Rotate(
+      *c, kForearmR, len,
+      [beat](float p) { return Vector3(beat(p) % 4 < 2 ? -90.0f : 0.0f, 0, beat(p) % 4 < 2 ? 0.0f : -90.0f); }, 8,
+      step);
   Rotate(*c, kThighL, len, [beat](float p) { return Vector3(beat(p) % 2 ? -25.0f : 0.0f, 0, 0); }, 8, step);
   Rotate(*c, kShinL, len, [beat](float p) { return Vector3(beat(p) % 2 ? 40.0f : 0.0f, 0, 0); }, 8, step);
   return c;
@@ -115,7 +127,8 @@ std::shared_ptr<eng::AnimationClip> TwistClip() {
   Rotate(*c, kArmR, len, [](float p) { return Vector3(-50 - 15 * Wave(p, 4), 0, 35); });
   Rotate(*c, kForearmL, len, [](float) { return Vector3(-70, 0, 0); });
   Rotate(*c, kForearmR, len, [](float) { return Vector3(-70, 0, 0); });
-  for (const char* thigh : {kThighL, kThighR}) Rotate(*c, thigh, len, [](float p) { return Vector3(-30, -35 * Wave(p, 2), 0); });
+  for (const char* thigh : {kThighL, kThighR})
+    Rotate(*c, thigh, len, [](float p) { return Vector3(-30, -35 * Wave(p, 2), 0); });
   for (const char* shin : {kShinL, kShinR}) Rotate(*c, shin, len, [](float) { return Vector3(45, 0, 0); });
   return c;
 }
@@ -210,22 +223,48 @@ struct PoseArt {
 
 const std::vector<PoseArt>& Poses() {
   static const std::vector<PoseArt> poses = {
-      {"Swing", 0x5BC8FF,
-       {{0.05f, 0.45f, 0.05f, 0.45f, 0.17f}, {0.0f, 0.25f, -0.05f, -0.2f, 0.1f}, {0.0f, 0.18f, -0.42f, 0.0f, 0.06f},
-        {-0.42f, 0.0f, -0.55f, 0.25f, 0.05f}, {0.0f, 0.18f, 0.38f, -0.02f, 0.06f}, {0.38f, -0.02f, 0.45f, 0.22f, 0.05f},
-        {-0.05f, -0.2f, -0.3f, -0.5f, 0.07f}, {-0.3f, -0.5f, -0.25f, -0.8f, 0.06f}, {-0.05f, -0.2f, 0.15f, -0.8f, 0.07f}}},
-      {"Disco", 0xFF5C8A,
-       {{0.0f, 0.42f, 0.0f, 0.42f, 0.17f}, {0.0f, 0.22f, 0.05f, -0.22f, 0.1f}, {0.0f, 0.16f, 0.55f, 0.8f, 0.06f},
-        {0.0f, 0.16f, -0.3f, -0.05f, 0.06f}, {-0.3f, -0.05f, -0.05f, -0.18f, 0.05f}, {0.05f, -0.22f, -0.2f, -0.85f, 0.07f},
-        {0.05f, -0.22f, 0.3f, -0.5f, 0.07f}, {0.3f, -0.5f, 0.28f, -0.85f, 0.06f}}},
-      {"Robot", 0x7BE08A,
-       {{0.0f, 0.45f, 0.0f, 0.45f, 0.16f}, {0.0f, 0.24f, 0.0f, -0.22f, 0.1f}, {0.0f, 0.18f, -0.42f, 0.18f, 0.06f},
-        {-0.42f, 0.18f, -0.42f, 0.55f, 0.05f}, {0.0f, 0.18f, 0.42f, 0.18f, 0.06f}, {0.42f, 0.18f, 0.42f, -0.18f, 0.05f},
-        {0.0f, -0.22f, -0.18f, -0.85f, 0.07f}, {0.0f, -0.22f, 0.18f, -0.85f, 0.07f}}},
-      {"Twist", 0xFFC83D,
-       {{-0.05f, 0.36f, -0.05f, 0.36f, 0.17f}, {-0.05f, 0.16f, 0.05f, -0.28f, 0.1f}, {-0.05f, 0.1f, -0.45f, 0.2f, 0.06f},
-        {-0.45f, 0.2f, -0.5f, 0.45f, 0.05f}, {-0.05f, 0.1f, 0.35f, -0.05f, 0.06f}, {0.35f, -0.05f, 0.5f, 0.15f, 0.05f},
-        {0.05f, -0.28f, -0.3f, -0.5f, 0.07f}, {-0.3f, -0.5f, -0.2f, -0.85f, 0.06f}, {0.05f, -0.28f, 0.35f, -0.55f, 0.07f},
+      {"Swing",
+       0x5BC8FF,
+       {{0.05f, 0.45f, 0.05f, 0.45f, 0.17f},
+        {0.0f, 0.25f, -0.05f, -0.2f, 0.1f},
+        {0.0f, 0.18f, -0.42f, 0.0f, 0.06f},
+        {-0.42f, 0.0f, -0.55f, 0.25f, 0.05f},
+        {0.0f, 0.18f, 0.38f, -0.02f, 0.06f},
+        {0.38f, -0.02f, 0.45f, 0.22f, 0.05f},
+        {-0.05f, -0.2f, -0.3f, -0.5f, 0.07f},
+        {-0.3f, -0.5f, -0.25f, -0.8f, 0.06f},
+        {-0.05f, -0.2f, 0.15f, -0.8f, 0.07f}}},
+      {"Disco",
+       0xFF5C8A,
+       {{0.0f, 0.42f, 0.0f, 0.42f, 0.17f},
+        {0.0f, 0.22f, 0.05f, -0.22f, 0.1f},
+        {0.0f, 0.16f, 0.55f, 0.8f, 0.06f},
+        {0.0f, 0.16f, -0.3f, -0.05f, 0.06f},
+        {-0.3f, -0.05f, -0.05f, -0.18f, 0.05f},
+        {0.05f, -0.22f, -0.2f, -0.85f, 0.07f},
+        {0.05f, -0.22f, 0.3f, -0.5f, 0.07f},
+        {0.3f, -0.5f, 0.28f, -0.85f, 0.06f}}},
+      {"Robot",
+       0x7BE08A,
+       {{0.0f, 0.45f, 0.0f, 0.45f, 0.16f},
+        {0.0f, 0.24f, 0.0f, -0.22f, 0.1f},
+        {0.0f, 0.18f, -0.42f, 0.18f, 0.06f},
+        {-0.42f, 0.18f, -0.42f, 0.55f, 0.05f},
+        {0.0f, 0.18f, 0.42f, 0.18f, 0.06f},
+        {0.42f, 0.18f, 0.42f, -0.18f, 0.05f},
+        {0.0f, -0.22f, -0.18f, -0.85f, 0.07f},
+        {0.0f, -0.22f, 0.18f, -0.85f, 0.07f}}},
+      {"Twist",
+       0xFFC83D,
+       {{-0.05f, 0.36f, -0.05f, 0.36f, 0.17f},
+        {-0.05f, 0.16f, 0.05f, -0.28f, 0.1f},
+        {-0.05f, 0.1f, -0.45f, 0.2f, 0.06f},
+        {-0.45f, 0.2f, -0.5f, 0.45f, 0.05f},
+        {-0.05f, 0.1f, 0.35f, -0.05f, 0.06f},
+        {0.35f, -0.05f, 0.5f, 0.15f, 0.05f},
+        {0.05f, -0.28f, -0.3f, -0.5f, 0.07f},
+        {-0.3f, -0.5f, -0.2f, -0.85f, 0.06f},
+        {0.05f, -0.28f, 0.35f, -0.55f, 0.07f},
         {0.35f, -0.55f, 0.3f, -0.85f, 0.06f}}},
   };
   return poses;

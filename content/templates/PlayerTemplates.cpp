@@ -200,7 +200,8 @@ using eng::Meshes;
 
 // "Player/P_0", the spaceman: visor and antenna ball.
 void DressSpaceman(const Bones& b, const Palette& pal) {
-  Piece("Visor", b.head, Meshes::RoundedBox({0.24f, 0.08f, 0.06f}, 0.03f, 0.03f), pal.dark, {0, 0.16f, 0.14f}, {}, 0.9f);
+  Piece("Visor", b.head, Meshes::RoundedBox({0.24f, 0.08f, 0.06f}, 0.03f, 0.03f), pal.dark, {0, 0.16f, 0.14f}, {},
+        0.9f);
   Piece("Antenna", b.head, Meshes::Sphere(0.04f, 12, 6), Color::Hex(0xFF6F91), {0, 0.34f, 0});
 }
 
@@ -243,7 +244,8 @@ void DressBunny(const Bones& b, const Palette&) {
 // "Player/P_4", the robot: a box head with glowing eyes and an antenna, shoulder boxes and a chest light.
 void DressRobot(const Bones& b, const Palette& pal) {
   const Color glow = Color::Hex(0xFFE45C);
-  for (int side : {-1, 1}) Piece("Eye", b.head, Meshes::Sphere(0.04f, 12, 6), glow, {side * 0.07f, 0.17f, 0.15f}, {}, 1);
+  for (int side : {-1, 1})
+    Piece("Eye", b.head, Meshes::Sphere(0.04f, 12, 6), glow, {side * 0.07f, 0.17f, 0.15f}, {}, 1);
   Piece("Mouth", b.head, Meshes::Box({0.14f, 0.025f, 0.02f}), pal.dark, {0, 0.07f, 0.152f});
   Piece("Stalk", b.head, Meshes::Cylinder(0.015f, 0.16f, 8), pal.dark, {0, 0.36f, 0});
   Piece("Bulb", b.head, Meshes::Sphere(0.04f, 12, 6), Color::Hex(0xFF5C5C), {0, 0.45f, 0}, {}, 1);
@@ -259,25 +261,27 @@ void DressWizard(const Bones& b, const Palette& pal) {
   Piece("Brim", b.head, Meshes::Cylinder(0.27f, 0.025f, 32), hat, {0, 0.27f, 0});
   const float radii[] = {0.16f, 0.12f, 0.085f, 0.05f, 0.025f};
   for (int i = 0; i < 5; ++i)
-    Piece("Cone", b.head, Meshes::Cylinder(radii[i], 0.09f, 20), hat, {0, 0.32f + i * 0.085f, -0.01f * i}, {-4.0f * i, 0, 0});
+    Piece("Cone", b.head, Meshes::Cylinder(radii[i], 0.09f, 20), hat, {0, 0.32f + i * 0.085f, -0.01f * i},
+          {-4.0f * i, 0, 0});
   Piece("Star", b.head, Meshes::Sphere(0.04f, 10, 6), star, {0, 0.36f, 0.15f}, {}, 0.9f);
   Piece("Beard", b.head, Meshes::Capsule(0.1f, 0.28f, 16), Color::Hex(0xF4F4F4), {0, 0.0f, 0.12f}, {12, 0, 0});
   Piece("Robe", b.pelvis, Meshes::Cylinder(0.24f, 0.5f, 24), pal.suit, {0, -0.22f, 0});
 }
 
+// Suit, skin, dark parts, boots; girth, limbs, box head; dress.
 const Look kLooks[] = {
-    {"Player/P_0", {Color::Hex(0x5B6CFF), Color::Hex(0xFFD9B8), Color::Hex(0x2E3350), Color::Hex(0xF4F4F8)}, 1, 1, false,
-     DressSpaceman},
-    {"Player/P_1", {Color::Hex(0xE39B3B), Color::Hex(0xE8B48A), Color::Hex(0x3B5BA5), Color::Hex(0x6B3E1F)}, 1.05f, 1,
-     false, DressCowboy},
-    {"Player/P_2", {Color::Hex(0xB9C1CC), Color::Hex(0xC9CFD8), Color::Hex(0x59606B), Color::Hex(0x8A919C)}, 1.15f, 1.2f,
-     false, DressKnight},
-    {"Player/P_3", {Color::Hex(0xFFC2D6), Color::Hex(0xFFF4F8), Color::Hex(0xFFB0C9), Color::Hex(0xFFF4F8)}, 1.3f, 1.25f,
-     false, DressBunny},
-    {"Player/P_4", {Color::Hex(0x3FB8AF), Color::Hex(0xA7B4C2), Color::Hex(0x34495E), Color::Hex(0x7F8C8D)}, 1.1f, 0.9f,
-     true, DressRobot},
-    {"Player/P_5", {Color::Hex(0x6C4FD8), Color::Hex(0xFFD9B8), Color::Hex(0x4B3A9E), Color::Hex(0x4B3A9E)}, 0.9f, 0.85f,
-     false, DressWizard},
+    {"Player/P_0", {Color::Hex(0x5B6CFF), Color::Hex(0xFFD9B8), Color::Hex(0x2E3350), Color::Hex(0xF4F4F8)},
+     1, 1, false, DressSpaceman},
+    {"Player/P_1", {Color::Hex(0xE39B3B), Color::Hex(0xE8B48A), Color::Hex(0x3B5BA5), Color::Hex(0x6B3E1F)},
+     1.05f, 1, false, DressCowboy},
+    {"Player/P_2", {Color::Hex(0xB9C1CC), Color::Hex(0xC9CFD8), Color::Hex(0x59606B), Color::Hex(0x8A919C)},
+     1.15f, 1.2f, false, DressKnight},
+    {"Player/P_3", {Color::Hex(0xFFC2D6), Color::Hex(0xFFF4F8), Color::Hex(0xFFB0C9), Color::Hex(0xFFF4F8)},
+     1.3f, 1.25f, false, DressBunny},
+    {"Player/P_4", {Color::Hex(0x3FB8AF), Color::Hex(0xA7B4C2), Color::Hex(0x34495E), Color::Hex(0x7F8C8D)},
+     1.1f, 0.9f, true, DressRobot},
+    {"Player/P_5", {Color::Hex(0x6C4FD8), Color::Hex(0xFFD9B8), Color::Hex(0x4B3A9E), Color::Hex(0x4B3A9E)},
+     0.9f, 0.85f, false, DressWizard},
 };
 
 

@@ -91,8 +91,9 @@ EntryParts Entry(std::string_view path, const char* markerLabel) {
   // The marker: a gold frame round the card and a tick badge with its word.
   eng::RectTransform* marker = UiElement("SelectImg", t, {0.5f, 0.5f}, kShopEntrySize, {0, 0});
   const float w = kShopEntrySize.x, h = kShopEntrySize.y, b = 6;
-  for (auto [pos, size] : {std::pair{Vector2(0, h / 2 - b / 2), Vector2(w, b)}, std::pair{Vector2(0, -h / 2 + b / 2), Vector2(w, b)},
-                           std::pair{Vector2(-w / 2 + b / 2, 0), Vector2(b, h)}, std::pair{Vector2(w / 2 - b / 2, 0), Vector2(b, h)}})
+  for (auto [pos, size] :
+       {std::pair{Vector2(0, h / 2 - b / 2), Vector2(w, b)}, std::pair{Vector2(0, -h / 2 + b / 2), Vector2(w, b)},
+        std::pair{Vector2(-w / 2 + b / 2, 0), Vector2(b, h)}, std::pair{Vector2(w / 2 - b / 2, 0), Vector2(b, h)}})
     UiImage("Frame", &marker->transform(), {0.5f, 0.5f}, size, pos, kGold)->SetRaycastTarget(false);
   eng::Image* tick = UiImage("Tick", &marker->transform(), {1, 1}, {48, 48}, {-16, -16}, kGold, 24);
   tick->SetRaycastTarget(false);

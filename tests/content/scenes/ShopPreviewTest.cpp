@@ -126,3 +126,32 @@ TEST_F(ShopPreview, BuyingAndWearingASkinThroughTheShop) {
   EXPECT_TRUE(lineup->gameObject()->activeSelf());
   EXPECT_NE(lineup->Find("Marker"), nullptr);
 }
+
+// Six skins are taller than the card: a drag, even one that starts on an entry's button, scrolls the list
+// until the last entry shows, and buys nothing.
+TEST_F(ShopPreview, TheSkinListScrollsToItsLastEntry) {
+  eng::Prefs::SetInt("Money", 5000);
+  ASSERT_TRUE(eng::SceneManager::LoadSceneNow("ShopPreview"));
+  Frames(2);
+  Click(eng::GameObject::Find("Canvas/SkinsButton"));
+  eng::GameObject* panel = eng::GameObject::Find("Canvas/SkinShopPanel");
+  eng::Transform* list = panel->transform().Find("Card/Scroll/List");
+  const eng::Rect view =
+      panel->transform().Find("Card/Scroll")->gameObject()->GetComponent<eng::RectTransform>()->GetWorldRect();
+  auto* last = list->GetChild(list->childCount() - 1)->gameObject()->GetComponent<eng::RectTransform>();
+  EXPECT_LT(last->GetWorldRect().y, view.y) << "the last entry already shows whole";
+
+  Skin* knight = list->GetChild(2)->gameObject()->GetComponent<Skin>();
+  eng::Vector2 at = knight->BuyButton->GetComponent<eng::RectTransform>()->GetWorldRect().Center();
+  eng::Input::InjectPress(at);
+  Frames(1);
+  for (int i = 0; i < 20; ++i) {
+    at.y += 25;
+    eng::Input::InjectMove(at);
+    Frames(1);
+  }
+  eng::Input::InjectRelease();
+  Frames(60);
+  EXPECT_GE(last->GetWorldRect().y, view.y - 1) << "the last entry cannot be reached";
+  EXPECT_EQ(PlayerPrefsController::Instance()->Money(), 5000) << "the drag bought the skin";
+}

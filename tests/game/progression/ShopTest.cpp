@@ -207,7 +207,8 @@ TEST_F(ShopTest, PreviewFollowsTheWornSkinAtOnceAndTheLineupWhenEnabledAgain) {
     preview = eng::GameObject::Create("Preview");
     preview->AddComponent<SkinChangePlayer>();
     lineup = eng::GameObject::Create("Lineup");
-    for (const char* name : {"P_0", "P_1", "P_2"}) eng::GameObject::Create(name, &lineup->transform())->SetActive(false);
+    for (const char* name : {"P_0", "P_1", "P_2"})
+      eng::GameObject::Create(name, &lineup->transform())->SetActive(false);
     marker = eng::GameObject::Create("Marker", &lineup->transform());
     lineup->AddComponent<CheckMainPlayer>()->_selectPlayerTrans = marker;
   }
