@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "game/core/PlayerPrefsController.h"
+#include "game/gameplay/AudioManager.h"
 #include "game/gameplay/ChangeBGM.h"
 #include "game/progression/CheckMainPlayer.h"
 #include "game/progression/CreateDanceViewPanel.h"
@@ -252,7 +253,7 @@ TEST_F(ShopTest, SavedChoicesTheCatalogueNoLongerOffersFallBackToTheDefaults) {
   eng::LogCapture log;
   eng::GameObject *run = nullptr, *preview = nullptr;
   eng::Animator* animator = nullptr;
-  eng::AudioSource* music = nullptr;
+  eng::AudioSource *music = nullptr, *runMusic = nullptr;
   {
     eng::BuildScope scope;
     run = eng::GameObject::Create("Player");
@@ -266,6 +267,9 @@ TEST_F(ShopTest, SavedChoicesTheCatalogueNoLongerOffersFallBackToTheDefaults) {
     auto* speaker = eng::GameObject::Create("Music");
     music = speaker->AddComponent<eng::AudioSource>();
     speaker->AddComponent<ChangeBGM>();
+    auto* runSound = eng::GameObject::Create("RunSound");
+    runMusic = runSound->AddComponent<eng::AudioSource>();
+    runSound->AddComponent<AudioManager>()->_startBgm = runMusic;
   }
   Skin* skin = nullptr;
   Parts entry = MakeSkin(skin, "Player/P_0", "Spaceman", 0);
@@ -276,6 +280,7 @@ TEST_F(ShopTest, SavedChoicesTheCatalogueNoLongerOffersFallBackToTheDefaults) {
   EXPECT_EQ(preview->transform().GetChild(0)->gameObject()->name(), "Player/P_0");
   EXPECT_TRUE(animator->GetBool("Swing"));
   EXPECT_EQ(music->clip(), swing);
+  EXPECT_EQ(runMusic->clip(), swing);
   EXPECT_TRUE(entry.marker->activeSelf()) << "the default entry shows as worn";
   EXPECT_TRUE(log.Contains("saved skin \"Player/P_9\" is not in the catalogue; wearing \"Player/P_0\""));
   EXPECT_TRUE(log.Contains("saved dance \"Moonwalk\" is not in the catalogue; dancing \"Swing\""));
