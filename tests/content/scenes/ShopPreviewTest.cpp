@@ -155,3 +155,24 @@ TEST_F(ShopPreview, TheSkinListScrollsToItsLastEntry) {
   EXPECT_GE(last->GetWorldRect().y, view.y - 1) << "the last entry cannot be reached";
   EXPECT_EQ(PlayerPrefsController::Instance()->Money(), 5000) << "the drag bought the skin";
 }
+
+// Use on the worn skin plays the entry's hint: it visibly shakes and grows for a moment, then settles back.
+TEST_F(ShopPreview, TheHintShakesTheEntryAndSettles) {
+  ASSERT_TRUE(eng::SceneManager::LoadSceneNow("ShopPreview"));
+  Frames(2);
+  Click(eng::GameObject::Find("Canvas/SkinsButton"));
+  eng::Transform* list = eng::GameObject::Find("Canvas/SkinShopPanel")->transform().Find("Card/Scroll/List");
+  Skin* worn = list->GetChild(0)->gameObject()->GetComponent<Skin>();
+  auto* rt = worn->gameObject()->GetComponent<eng::RectTransform>();
+  const eng::Rect still = rt->GetWorldRect();
+  worn->OnClickUseButton();
+  float widest = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    widest = std::max(widest, rt->GetWorldRect().width);
+  }
+  EXPECT_GT(widest, still.width + 8) << "no visible hint";
+  Frames(60);
+  EXPECT_NEAR(rt->GetWorldRect().width, still.width, 0.5f);
+  EXPECT_NEAR(rt->GetWorldRect().x, still.x, 0.5f);
+}
