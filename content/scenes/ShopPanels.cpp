@@ -1,7 +1,10 @@
 // The skin and dance shops of the start menu, and the menu's 3D character (the worn skin dancing the chosen
 // dance, the lineup of owned skins with its marker, and the menu's music).
+#include <iterator>
 #include <memory>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "content/Build.h"
 #include "content/ShopCatalogue.h"
