@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
 #include "content/AdIds.h"
+#include "content/ShopCatalogue.h"
+#include "content/scenes/ShopPreview.h"
 #include "content/scenes/Scenes.h"
 #include "content/templates/RunSounds.h"
 #include "content/templates/Templates.h"
@@ -42,6 +44,8 @@ void RegisterAll() {
   eng::SceneManager::Register("StartMenu", kStartMenuIndex, Scene(BuildStartMenu));
   eng::SceneManager::Register("Sci-Fi City", kSciFiCityIndex, Scene(BuildSciFiCity));
   eng::SceneManager::Register("EndlessModel", kEndlessModelIndex, Scene(BuildEndlessModel));
+  RegisterShops();
+  eng::SceneManager::Register("ShopPreview", kShopPreviewIndex, Scene(BuildShopPreview));
 }
 
 }  // namespace content

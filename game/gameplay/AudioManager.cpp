@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/core/AllEventName.h"
+#include "game/core/Catalogue.h"
 #include "game/core/EventCenter.h"
-#include "game/core/PlayerPrefsController.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/UiTouch.h"
@@ -31,7 +31,7 @@ void AudioManager::OnEnable() {
   bus->AddEventListener(AllEventName::LevelWin, EventHandler::Of<&AudioManager::OnGameWin>(this));
   bus->AddEventListener(AllEventName::PlayerDid, EventHandler::Of<&AudioManager::OnPlayerDid>(this));
 
-  const std::string path = "Music/" + PlayerPrefsController::Instance()->CurrentDance();
+  const std::string path = "Music/" + Catalogue::ChosenDance();
   auto music = eng::Resources::Load<eng::AudioClip>(path);
   // The run goes on in silence: a dance without music is content's mistake, not the player's.
   if (!music) eng::Log::Warning("AudioManager: no music clip at \"{}\"; the run plays without music", path);

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/core/AllEventName.h"
+#include "game/core/Catalogue.h"
 #include "game/core/EventCenter.h"
-#include "game/core/PlayerPrefsController.h"
 
 void ChangeBGM::Awake() {
   _bgmAudio = GetComponent<eng::AudioSource>();
@@ -30,7 +30,7 @@ void ChangeBGM::PlayAudioClicp() {
   if (!source) return;
   source->Stop();
   std::string path(Music);
-  path += PlayerPrefsController::Instance()->CurrentDance();
+  path += Catalogue::ChosenDance();
   auto clip = eng::Resources::Load<eng::AudioClip>(path);
   if (!clip) eng::Log::Warning("ChangeBGM: no music clip at \"{}\"; the menu plays without music", path);
   source->SetClip(std::move(clip));

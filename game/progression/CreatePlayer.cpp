@@ -4,14 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/core/Catalogue.h"
 #include "game/core/ObjectPool.h"
-#include "game/core/PlayerPrefsController.h"
 #include "game/core/TagPath.h"
 #include "game/core/TemplatePath.h"
 #include "game/gameplay/RagdollController.h"
 
 void CreatePlayer::Start() {
-  const std::string path = PlayerPrefsController::Instance()->CurrentModelPath();
+  const std::string path = Catalogue::WornModelPath();
   eng::GameObject* model = ObjectPool::Instance()->GetObject(path);
   if (!model) {
     eng::Log::Error("CreatePlayer: no model template at \"{}\"; the run has no character model", path);
