@@ -38,6 +38,9 @@ void RegisterAll() {
   eng::SceneManager::Register("StartBlack", kStartBlackIndex, Scene(BuildStartBlack));
   eng::SceneManager::Register("Sci-Fi City", kSciFiCityIndex, Scene(BuildSciFiCity));
   eng::SceneManager::Register("EndlessModel", kEndlessModelIndex, Scene(BuildEndlessModel));
+  eng::SceneManager::Register("WinterFall Town", kWinterFallTownIndex, Scene(BuildWinterFallTown));
+  eng::SceneManager::Register("Western", kWesternIndex, Scene(BuildWestern));
+  eng::SceneManager::Register("Pirate Island", kPirateIslandIndex, Scene(BuildPirateIsland));
 }
 
 }  // namespace content

@@ -364,6 +364,7 @@ void BuildRunScene(const RunLook& look) {
   const float groundY = Tuning::Float("ground._downForce");  // platforms rest at the top of their rise
   eng::Physics::SetGravity({0, Tuning::Float("world.gravity"), 0});
   Lighting(look);
+  SetPlatformLook(look.platforms ? *look.platforms : DefaultPlatformLook());
   eng::GameObject* floor = look.scenery ? look.scenery(Tuning::Float("world.failAreaDepth")) : nullptr;
 
   // Tuning singletons and the run manager. The generator faces +Z, so platforms go ahead (+Z) or left (-X).
@@ -439,7 +440,7 @@ void BuildRunScene(const RunLook& look) {
   BuildAdObjects();
 
   BuildRunFeedback(floor, eng::GameObject::Find("Directional Light"),
-                   Tuning::Colours("look.floorColours"));
+                   look.floorColours.empty() ? Tuning::Colours("look.floorColours") : look.floorColours);
 }
 
 void BuildSciFiCity() {
