@@ -31,7 +31,7 @@ std::shared_ptr<eng::Texture> RippleTexture() {
         const float u = float(x) / kSize, v = float(y) / kSize;
         const float w = std::sin(kTau * (2 * u + 0.35f * std::sin(kTau * v))) + std::sin(kTau * (3 * v + 0.25f * std::sin(kTau * 2 * u)));
         const float crest = std::pow(std::max(0.0f, w * 0.5f), 4.0f);  // thin bright lines where both waves meet
-        const float shade = 0.84f + 0.06f * w + 0.16f * crest;
+        const float shade = 0.86f + 0.03f * w + 0.12f * crest;
         uint8_t* o = &px[size_t((y * kSize + x) * 4)];
         o[0] = o[1] = o[2] = uint8_t(std::min(1.0f, shade) * 255);
         o[3] = 255;
@@ -50,7 +50,7 @@ eng::GameObject* Sea(float floorY) {
   auto* mr = floor->GetComponent<eng::MeshRenderer>();
   eng::Material& m = mr->material();
   m.mainTexture = RippleTexture();
-  m.mainTextureScale = {120, 120};  // 5 m per tile over the 600 m sea
+  m.mainTextureScale = {75, 75};  // 8 m per tile over the 600 m sea
   m.glossiness = 0.6f;
   // The floor's own material: the run's colour steps tint the same material that drifts.
   floor->AddComponent<WaterEffect>()->water = mr->sharedMaterial();

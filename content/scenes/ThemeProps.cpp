@@ -293,7 +293,7 @@ void Ship(Transform* parent, Vector3 pos, float yaw, float scale) {
   Part("Deck", t, Box(), Color::Hex(0xB08A5E), {0, 0.81f, 0}, {1.45f, 0.04f, 3.8f});
   Part("Stripe", t, Box(), Color::Hex(0xE8C27A), {0, 0.6f, 0}, {1.62f, 0.1f, 4.02f});
   Part("Mast", t, Cylinder(), Color::Hex(0x5A3A28), {0, 2.0f, 0.2f}, {0.14f, 2.6f, 0.14f});
-  Part("Sail", t, Box(), Color::Hex(0xF3EEDD), {0, 2.2f, 0.25f}, {1.9f, 1.5f, 0.05f}, 0.1f);
+  Part("Sail", t, Box(), Color::Hex(0xF3EEDD), {0, 2.1f, 0.25f}, {2.4f, 1.7f, 0.05f}, 0.1f);
   Part("Flag", t, Box(), Color::Hex(0x22222A), {0.25f, 3.2f, 0.2f}, {0.5f, 0.32f, 0.03f});
 }
 

@@ -22,11 +22,11 @@ void Lamp(eng::Transform* parent, Vector3 foot) {
 eng::GameObject* Town(float floorY) {
   eng::GameObject* town = eng::GameObject::Create("Town");
   eng::Transform* root = &town->transform();
-  eng::GameObject* floor = p::Floor(root, floorY, Color::Hex(0xEEF3FA));
-  const std::vector<Color> walls = {Color::Hex(0xC9B8A6), Color::Hex(0xA9B9C9), Color::Hex(0xC7C2B0), Color::Hex(0xB7A8B8)};
+  eng::GameObject* floor = p::Floor(root, floorY, Color::Hex(0xDCE6F2));
+  const std::vector<Color> walls = {Color::Hex(0xB89A80), Color::Hex(0x8FA2B8), Color::Hex(0xB0A48C), Color::Hex(0x9E8CA4)};
   const std::vector<Color> roofs = {Color::Hex(0x7B4B4B), Color::Hex(0x4E5E78), Color::Hex(0x5E5A52)};
   p::Rng rng{0x3A1F7u};
-  p::ForEachPlot(rng, floorY, 9, -6, 6, -3, 10, 0.42f, [&](Vector3 foot) {
+  p::ForEachPlot(rng, floorY, 7.5f, -7, 7, -4, 12, 0.38f, [&](Vector3 foot) {
     const float r = rng.Next(), yaw = float(int(rng.Next() * 3.99f)) * 90 + rng.Range(-12, 12);
     if (r < 0.4f) {
       p::House(root, foot, yaw, rng.Pick(walls), rng.Pick(roofs), rng.Range(0.9f, 1.15f));
@@ -45,8 +45,11 @@ eng::GameObject* Town(float floorY) {
                      p::Snowman(t, {-0.6f, 0, 0}, 0.8f);
                      p::Snowman(t, {0.6f, 0, 0.2f}, 0.6f);
                    }});
-    } else {
+    } else if (r < 0.94f) {
       Lamp(root, foot);
+    } else {
+      // A drift: a soft, round mound of snow.
+      p::Part("Drift", root, p::Sphere(), Color::Hex(0xF4F8FF), foot, {rng.Range(2.5f, 4), 1.2f, rng.Range(2, 3.5f)}, 0.3f);
     }
   });
   // Ice crystals, tilted each its own way, turning over open ground.
@@ -65,10 +68,10 @@ void BuildWinterFallTown() {
   RunLook look;
   look.sky = Color::Hex(0xC9DCF0);
   look.horizon = Color::Hex(0xF2F5FA);
-  look.fog = Color::Hex(0xE6EDF6);
-  look.fogStart = 24;
-  look.fogEnd = 62;
-  look.ambient = Color::Hex(0xAEB9D2);
+  look.fog = Color::Hex(0xDCE5F1);
+  look.fogStart = 28;
+  look.fogEnd = 70;
+  look.ambient = Color::Hex(0x98A6C4);
   look.light = Color::Hex(0xFFF0DE);
   look.lightEuler = {38, -60, 0};
   PlatformLook platforms;
@@ -79,8 +82,8 @@ void BuildWinterFallTown() {
   platforms.capBlend = 0.7f;  // snow on every top
   platforms.gloss = 0.35f;
   look.platforms = platforms;
-  look.floorColours = {Color::Hex(0xEEF3FA), Color::Hex(0xE3ECF8), Color::Hex(0xEFEAF7), Color::Hex(0xE6F2EE),
-                       Color::Hex(0xF5ECE4), Color::Hex(0xF7EED8)};
+  look.floorColours = {Color::Hex(0xDCE6F2), Color::Hex(0xD4E0F2), Color::Hex(0xE0DAEE), Color::Hex(0xD6E8E4),
+                       Color::Hex(0xEEE2DA), Color::Hex(0xF0E6CE)};
   look.scenery = Town;
   BuildRunScene(look);
 }
