@@ -35,6 +35,7 @@ void RegisterAll() {
   RegisterGroundTemplates();
   RegisterRewardTemplates();
   RegisterPlayerTemplates();
+  RegisterThemePieces();
   eng::SceneManager::Register("StartBlack", kStartBlackIndex, Scene(BuildStartBlack));
   eng::SceneManager::Register("Sci-Fi City", kSciFiCityIndex, Scene(BuildSciFiCity));
   eng::SceneManager::Register("EndlessModel", kEndlessModelIndex, Scene(BuildEndlessModel));
