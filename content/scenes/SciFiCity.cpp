@@ -280,6 +280,8 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, eng::GameObject* 
   score->SetBold(true);
   score->SetRaycastTarget(true);  // the big number is a counter too: pressing it must not charge
   score->SetShadow(true, Color(0.2f, 0.25f, 0.45f, 0.35f), {0, -4});
+  // White on a snowfield or a pale sky would vanish: a dark outline keeps the number legible everywhere.
+  score->SetOutline(true, Color(0.16f, 0.19f, 0.34f, 0.85f), 3.0f);
   UiElement("WinBurst", hud, {0.5f, 0.5f}, {10, 10}, {0, 80});
 
   // The follow view's switch, bottom right; locked until the player has more than three stars.
