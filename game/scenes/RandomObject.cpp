@@ -1,7 +1,7 @@
 #include "game/scenes/RandomObject.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "game/scenes/DecorationRandom.h"
 
 void RandomObject::Awake() {
   if (objects.empty()) {
@@ -9,6 +9,6 @@ void RandomObject::Awake() {
     return;
   }
   // The others keep the state the scene gave them (normally inactive).
-  const int index = eng::Random::Range(0, int(objects.size()));
+  const int index = DecorationRandom::Range(0, int(objects.size()));
   if (eng::GameObject* go = objects[size_t(index)].Get()) go->SetActive(true);
 }

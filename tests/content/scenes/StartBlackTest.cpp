@@ -8,6 +8,7 @@ TEST_F(StartBlack, GoesToTheSavedThemeMapOrToSciFiCity) {
   struct Case {
     const char* saved;  // nullptr: nothing saved
     const char* warning;
+    const char* scene = "Sci-Fi City";
   };
   const Case cases[] = {
       {nullptr, ""},
@@ -15,7 +16,8 @@ TEST_F(StartBlack, GoesToTheSavedThemeMapOrToSciFiCity) {
       {"StartBlack", "saved map \"StartBlack\" is not a theme map; starting \"Sci-Fi City\""},
       {"", "saved map \"\" is not a theme map"},
       {"sci-fi city", "saved map \"sci-fi city\" is not a theme map"},
-      {"Western", "saved map \"Western\" is not in the build; starting \"Sci-Fi City\""},
+      {"Western", "", "Western"},
+      {"Pirate Island", "", "Pirate Island"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved ? c.saved : "(nothing saved)");
@@ -25,7 +27,7 @@ TEST_F(StartBlack, GoesToTheSavedThemeMapOrToSciFiCity) {
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("StartBlack"));
     const int loads = eng::SceneManager::LoadCount();
     Frames(30);
-    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Sci-Fi City");
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), c.scene);
     EXPECT_EQ(eng::SceneManager::LoadCount(), loads + 1) << "one load, not one every frame";
     if (*c.warning)
       EXPECT_TRUE(log.Contains(c.warning));

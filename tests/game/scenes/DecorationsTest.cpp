@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "game/scenes/DecorationRandom.h"
 #include "engine/core/Transform.h"
 #include "game/scenes/RandomObject.h"
 #include "game/scenes/Rotate.h"
@@ -36,7 +37,7 @@ int ShownAlternative() {
 }
 
 TEST_F(Decorations, RandomObjectShowsExactlyOneOfThreeEachAboutAThirdOfTheTime) {
-  eng::Random::Seed(7);
+  DecorationRandom::Seed(7);
   int seen[3] = {0, 0, 0};
   constexpr int kDraws = 600;
   for (int i = 0; i < kDraws; ++i) {
@@ -46,6 +47,15 @@ TEST_F(Decorations, RandomObjectShowsExactlyOneOfThreeEachAboutAThirdOfTheTime) 
   }
   // 200 expected each; 140..260 is far outside chance for a fair draw and catches a skipped or doubled one.
   for (int s : seen) EXPECT_NEAR(s, kDraws / 3, 60) << seen[0] << " " << seen[1] << " " << seen[2];
+}
+
+// Props are looks: a scene gaining one must not move the platform distances of a seed.
+TEST_F(Decorations, PickingAlternativesLeavesTheGamesRandomSequenceAlone) {
+  eng::Random::Seed(5);
+  const uint32_t expected = eng::Random::NextU32();
+  eng::Random::Seed(5);
+  ASSERT_GE(ShownAlternative(), 0);
+  EXPECT_EQ(eng::Random::NextU32(), expected);
 }
 
 TEST_F(Decorations, RandomObjectWithNoAlternativesShowsNothingAndSaysSo) {
@@ -58,7 +68,7 @@ TEST_F(Decorations, PirateShoutsFirstBetweenFiveAndTenSecondsThenEveryTenToTwent
   auto shout = eng::AudioClip::FromFloat("Shout", s, 1, eng::Audio::kSampleRate);
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
-    eng::Random::Seed(seed);
+    DecorationRandom::Seed(seed);
     eng::World::Get().DestroyAll();
     eng::Time::Reset();
     eng::GameObject* go = eng::GameObject::Create("Pirate");
