@@ -157,9 +157,8 @@ void House(Transform* parent, Vector3 pos, float yaw, Color wall, Color roof, fl
   Part("Walls", t, Box(), wall, {0, 0.8f, 0}, {2.2f, 1.6f, 1.8f});
   Part("Roof", t, Pyramid(), roof, {0, 2.15f, 0}, {2.6f, 1.1f, 2.2f}, 0.3f);
   Part("Chimney", t, Box(), Color::Hex(0x8C5A4E), {0.6f, 2.25f, 0.3f}, {0.3f, 0.7f, 0.3f});
-  Part("Door", t, Box(), Color::Hex(0x5A3A30), {0, 0.45f, -0.91f}, {0.45f, 0.9f, 0.05f});
-  for (float x : {-0.7f, 0.7f})
-    Glow(Part("Window", t, Box(), Color::Hex(0xFFD98A), {x, 0.95f, -0.91f}, {0.4f, 0.4f, 0.05f}), Color::Hex(0xFFC860), 0.7f);
+  Part("Door", t, Box(), Color::Hex(0x5A3A30), {-0.55f, 0.45f, -0.91f}, {0.45f, 0.9f, 0.05f});
+  Glow(Part("Window", t, Box(), Color::Hex(0xFFD98A), {0.45f, 0.95f, -0.91f}, {0.7f, 0.4f, 0.05f}), Color::Hex(0xFFC860), 0.7f);
 }
 
 void Snowman(Transform* parent, Vector3 pos, float scale) {
@@ -170,8 +169,7 @@ void Snowman(Transform* parent, Vector3 pos, float scale) {
   Part("Body", t, Sphere(), snow, {0, 1.2f, 0}, {0.72f, 0.72f, 0.72f}, 0.3f);
   Part("Head", t, Sphere(), snow, {0, 1.72f, 0}, {0.5f, 0.5f, 0.5f}, 0.3f);
   Part("Nose", t, Cone(), Color::Hex(0xFF8A3D), {0, 1.72f, -0.32f}, {0.1f, 0.3f, 0.1f}, 0.2f, {-90, 0, 0});
-  Part("Hat", t, Cylinder(), Color::Hex(0x2F3242), {0, 2.05f, 0}, {0.34f, 0.34f, 0.34f});
-  Part("Scarf", t, Cylinder(), Color::Hex(0xD8434F), {0, 1.5f, 0}, {0.56f, 0.12f, 0.56f});
+  Part("Hat", t, Cylinder(), Color::Hex(0xD8434F), {0, 2.02f, 0}, {0.34f, 0.28f, 0.34f});
 }
 
 eng::GameObject* Snowflake(Transform* parent, Vector3 pos, float size, Color colour) {
@@ -251,7 +249,7 @@ void Palm(Transform* parent, Vector3 pos, float height, float lean) {
   eng::GameObject* g = Group("Palm", parent, pos, lean * 57.0f);
   Transform* t = &g->transform();
   const Color bark = Color::Hex(0x9C7A52), leaf = Color::Hex(0x3FA35B);
-  constexpr int kSegments = 4;
+  constexpr int kSegments = 3;
   Vector3 p{0, 0, 0};
   for (int i = 0; i < kSegments; ++i) {
     const float seg = height / kSegments, tilt = 6.0f + 4.0f * float(i);
@@ -261,8 +259,8 @@ void Palm(Transform* parent, Vector3 pos, float height, float lean) {
          {0, 0, -tilt});
     p = next;
   }
-  for (int i = 0; i < 6; ++i)
-    Part("Leaf", t, Box(), leaf, p + Vector3(0, 0.05f, 0), {0.35f, 0.06f, 1.6f}, 0.2f, {18, 60.0f * float(i), 0});
+  for (int i = 0; i < 5; ++i)
+    Part("Leaf", t, Box(), leaf, p + Vector3(0, 0.05f, 0), {0.4f, 0.06f, 1.7f}, 0.2f, {18, 72.0f * float(i), 0});
   Part("Coconuts", t, Sphere(), Color::Hex(0x6B4A2E), p - Vector3(0, 0.12f, 0), {0.3f, 0.25f, 0.3f});
 }
 
@@ -277,7 +275,7 @@ void Chest(Transform* parent, Vector3 pos, float yaw, float scale) {
 void Barrels(Transform* parent, Vector3 pos, float scale) {
   eng::GameObject* g = Group("Barrels", parent, pos, 0, scale);
   const Color wood = Color::Hex(0x8C6440), hoop = Color::Hex(0x4A4A52);
-  const Vector3 spots[] = {{0, 0, 0}, {0.75f, 0, 0.1f}, {0.35f, 0, -0.65f}};
+  const Vector3 spots[] = {{0, 0, 0}, {0.75f, 0, 0.1f}};
   for (const Vector3& s : spots) {
     Part("Barrel", &g->transform(), Cylinder(), wood, s + Vector3(0, 0.45f, 0), {0.6f, 0.9f, 0.6f});
     Part("Hoop", &g->transform(), Cylinder(), hoop, s + Vector3(0, 0.7f, 0), {0.63f, 0.07f, 0.63f}, 0.5f);

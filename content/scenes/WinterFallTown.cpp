@@ -26,7 +26,7 @@ eng::GameObject* Town(float floorY) {
   const std::vector<Color> walls = {Color::Hex(0xB89A80), Color::Hex(0x8FA2B8), Color::Hex(0xB0A48C), Color::Hex(0x9E8CA4)};
   const std::vector<Color> roofs = {Color::Hex(0x7B4B4B), Color::Hex(0x4E5E78), Color::Hex(0x5E5A52)};
   p::Rng rng{0x3A1F7u};
-  p::ForEachPlot(rng, floorY, 7.5f, -7, 7, -4, 12, 0.38f, [&](Vector3 foot) {
+  p::ForEachPlot(rng, floorY, 8.5f, -6, 6, -3, 11, 0.4f, [&](Vector3 foot) {
     const float r = rng.Next(), yaw = float(int(rng.Next() * 3.99f)) * 90 + rng.Range(-12, 12);
     if (r < 0.4f) {
       p::House(root, foot, yaw, rng.Pick(walls), rng.Pick(roofs), rng.Range(0.9f, 1.15f));
