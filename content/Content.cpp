@@ -39,11 +39,15 @@ void RegisterAll() {
   RegisterGroundTemplates();
   RegisterRewardTemplates();
   RegisterPlayerTemplates();
+  RegisterThemePieces();
   eng::SceneManager::Register("StartBlack", kStartBlackIndex, Scene(BuildStartBlack));
   eng::SceneManager::Register("Movie", kMovieIndex, Scene(BuildMovie));
   eng::SceneManager::Register("StartMenu", kStartMenuIndex, Scene(BuildStartMenu));
   eng::SceneManager::Register("Sci-Fi City", kSciFiCityIndex, Scene(BuildSciFiCity));
   eng::SceneManager::Register("EndlessModel", kEndlessModelIndex, Scene(BuildEndlessModel));
+  eng::SceneManager::Register("WinterFall Town", kWinterFallTownIndex, Scene(BuildWinterFallTown));
+  eng::SceneManager::Register("Western", kWesternIndex, Scene(BuildWestern));
+  eng::SceneManager::Register("Pirate Island", kPirateIslandIndex, Scene(BuildPirateIsland));
   RegisterShops();
   eng::SceneManager::Register("ShopPreview", kShopPreviewIndex, Scene(BuildShopPreview));
 }

@@ -35,9 +35,15 @@ const Color kMain = Color::Hex(0x5B6CFF);
 template <class C, void (C::*Handler)()>
 eng::Button* PanelButton(const std::string& name, eng::Transform* card, float y, Vector2 size, const std::string& label,
                          int fontSize, Color colour, C* owner) {
-  eng::Image* img = UiImage(name, card, {0.5f, 0}, size, {0, y}, colour, size.y / 2);
-  UiText("Label", &img->transform(), {0.5f, 0.5f}, size, {0, 0}, label, fontSize, Color::White())->SetBold(true);
+  // A raised key: the button's own image is the darker lip, the face sits on it and is what the press tints.
+  constexpr float kLip = 6;
+  eng::Image* img = UiImage(name, card, {0.5f, 0}, {size.x, size.y + kLip}, {0, y - kLip / 2},
+                            eng::Lerp(colour, Color::Black(), 0.28f), size.y / 2);
+  eng::Image* face = UiImage("Face", &img->transform(), {0.5f, 1}, size, {0, -size.y / 2}, colour, size.y / 2);
+  face->SetRaycastTarget(false);
+  UiText("Label", &face->transform(), {0.5f, 0.5f}, size, {0, 0}, label, fontSize, Color::White())->SetBold(true);
   auto* button = img->gameObject()->AddComponent<eng::Button>();
+  button->SetTargetGraphic(face);
   eng::Handle<C> handle(owner);
   button->onClick.AddListener([handle] {
     if (C* c = handle.Get()) (c->*Handler)();

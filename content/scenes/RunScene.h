@@ -3,7 +3,10 @@
 // (sky, fog, light and the scenery below the platforms); the run itself, the HUD and the result panels
 // are the same everywhere.
 #include <functional>
+#include <optional>
+#include <vector>
 
+#include "content/templates/Templates.h"
 #include "engine/math/Math.h"
 
 namespace eng {
@@ -22,6 +25,10 @@ struct RunLook {
   // The scenery under the platforms; gets the height of the floor (the fail area's top) and returns the
   // floor, whose colour the run's feedback changes.
   std::function<eng::GameObject*(float floorY)> scenery;
+  // The map's platforms and the colours the floor steps through as the level goes on; unset, the tuning
+  // table's.
+  std::optional<PlatformLook> platforms;
+  std::vector<eng::Color> floorColours;
 };
 
 // Builds a whole run scene with the given look.

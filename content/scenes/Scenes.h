@@ -13,6 +13,10 @@ void BuildStartBlack();
 void BuildMovie();
 void BuildStartMenu();
 void BuildSciFiCity();
+// The other theme maps, run scenes of their own look.
+void BuildWinterFallTown();
+void BuildWestern();
+void BuildPirateIsland();
 // "EndlessModel": the endless run, a run scene of its own look.
 void BuildEndlessModel();
 // Places the kept-across-loads notice that progress cannot be saved, once; every scene's builder calls it.

@@ -6,6 +6,7 @@
 #include "content/scenes/DesktopPanels.h"
 #include "content/scenes/RunScene.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/ThemeProps.h"
 #include "content/templates/Templates.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -78,32 +79,42 @@ void Lighting(const RunLook& look) {
   light->shadowStrength = 0.5f;
 }
 
-// The city below the platforms: low pastel blocks on a wide floor, fading into the fog.
+// The city below the platforms: slate towers with glowing bands and pointed roofs, domes, dishes turning
+// on their masts and holograms facing the camera, fading into the fog. Nothing in it is flat-topped or in
+// the platforms' pastel colours, so it never passes for something to jump on.
 eng::GameObject* City(float floorY) {
+  namespace p = props;
   eng::GameObject* city = eng::GameObject::Create("City");
-  auto* floor = MeshPart("Floor", &city->transform(), eng::Meshes::Plane(600, 600, 1), Tuning::Colour("look.floor"), {0, floorY, 0});
-  floor->GetComponent<eng::MeshRenderer>()->castShadows = false;
-  const std::vector<Color> tints = Tuning::Colours("look.platforms");
-  uint32_t seed = 0x5C1F1u;  // a generator of its own: the city must not change the game's random draws
-  auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    return float(seed & 0xFFFFFF) / float(0xFFFFFF);
-  };
-  for (int gx = -8; gx <= 8; ++gx)
-    for (int gz = -4; gz <= 14; ++gz) {
-      if (next() < 0.35f) continue;
-      float w = 2 + next() * 3, d = 2 + next() * 3, h = 1 + next() * 3.2f;
-      Vector3 p{gx * 7.0f + next() * 2, floorY + h / 2, gz * 7.0f + next() * 2};
-      // Keep the blocks out of the first stretch of the path so the start reads clearly.
-      if (std::fabs(p.x) < 5 && p.z > -5 && p.z < 25) continue;
-      Color c = eng::Lerp(tints[size_t(next() * float(tints.size() - 1))], Color::White(), 0.35f);
-      auto* b = MeshPart("Block", &city->transform(), eng::Meshes::RoundedBox({w, h, d}, 0.2f, 0.25f), c, p, 0.15f);
-      if (next() < 0.4f)  // a glowing window band
-        MeshPart("Band", &b->transform(), eng::Meshes::Box({w * 1.01f, 0.18f, d * 1.01f}), Color::Hex(0xFFF4C2),
-                 {0, h * 0.25f, 0})->GetComponent<eng::MeshRenderer>()->material().emission = Color(0.35f, 0.32f, 0.2f);
+  eng::Transform* root = &city->transform();
+  eng::GameObject* floor = p::Floor(root, floorY, Tuning::Colour("look.floor"));
+  const std::vector<Color> bodies = {Color::Hex(0x8290AE), Color::Hex(0x95A0BC), Color::Hex(0x7586A6), Color::Hex(0x9C98B8)};
+  const std::vector<Color> glows = {Color::Hex(0x7CF0FF), Color::Hex(0xFFE27A), Color::Hex(0xFF8AD8)};
+  p::Rng rng{0x5C1F1u};  // a generator of its own: the city must not change the game's random draws
+  p::ForEachPlot(rng, floorY, 7, -8, 8, -4, 14, 0.35f, [&](Vector3 foot) {
+    const float r = rng.Next();
+    if (r < 0.62f) {
+      const float h = rng.Range(1.2f, 2.7f);
+      p::Tower(root, foot, {rng.Range(1.6f, 3.2f), h, rng.Range(1.6f, 3.2f)}, rng.Pick(bodies), rng.Pick(glows));
+    } else if (r < 0.82f) {
+      // A rooftop of one of three kinds, drawn each visit.
+      p::Variants("Rooftop", root, foot, 0,
+                  {[](eng::Transform* t) { p::Dome(t, {0, 0, 0}, 1.4f, Color::Hex(0xB8C4DE)); },
+                   [](eng::Transform* t) { p::Dish(t, {0, 0, 0}, 1.6f); },
+                   [](eng::Transform* t) {
+                     p::Dome(t, {-0.8f, 0, 0}, 0.9f, Color::Hex(0xA8B4D2));
+                     p::Dish(t, {1.0f, 0, 0.4f}, 1.2f);
+                   }});
+    } else if (r < 0.92f) {
+      p::Dish(root, foot, rng.Range(1.4f, 2.0f));
+    } else {
+      p::Dome(root, foot, rng.Range(1.0f, 1.6f), Color::Hex(0xB0BCD8));
     }
+  });
+  const Vector3 holograms[] = {{-10, 0, 22}, {9, 0, 12}, {-24, 0, 8}, {-4, 0, 44}, {14, 0, 34}, {-30, 0, 30}};
+  for (size_t i = 0; i < std::size(holograms); ++i) {
+    const Vector3& h = holograms[i];
+    p::Hologram(root, {h.x, floorY + 2.4f, h.z}, {1.8f, 1.1f}, glows[i % glows.size()]);
+  }
   return floor;
 }
 
@@ -269,6 +280,8 @@ void Hud(eng::GameObject* player, eng::GameObject* testCamera, eng::GameObject* 
   score->SetBold(true);
   score->SetRaycastTarget(true);  // the big number is a counter too: pressing it must not charge
   score->SetShadow(true, Color(0.2f, 0.25f, 0.45f, 0.35f), {0, -4});
+  // White on a snowfield or a pale sky would vanish: a dark outline keeps the number legible everywhere.
+  score->SetOutline(true, Color(0.16f, 0.19f, 0.34f, 0.85f), 3.0f);
   UiElement("WinBurst", hud, {0.5f, 0.5f}, {10, 10}, {0, 80});
 
   // The follow view's switch, bottom right; locked until the player has more than three stars.
@@ -364,6 +377,7 @@ void BuildRunScene(const RunLook& look) {
   const float groundY = Tuning::Float("ground._downForce");  // platforms rest at the top of their rise
   eng::Physics::SetGravity({0, Tuning::Float("world.gravity"), 0});
   Lighting(look);
+  SetPlatformLook(look.platforms ? *look.platforms : DefaultPlatformLook());
   eng::GameObject* floor = look.scenery ? look.scenery(Tuning::Float("world.failAreaDepth")) : nullptr;
 
   // Tuning singletons and the run manager. The generator faces +Z, so platforms go ahead (+Z) or left (-X).
@@ -439,7 +453,7 @@ void BuildRunScene(const RunLook& look) {
   BuildAdObjects();
 
   BuildRunFeedback(floor, eng::GameObject::Find("Directional Light"),
-                   Tuning::Colours("look.floorColours"));
+                   look.floorColours.empty() ? Tuning::Colours("look.floorColours") : look.floorColours);
 }
 
 void BuildSciFiCity() {

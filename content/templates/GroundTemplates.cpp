@@ -4,6 +4,7 @@
 
 #include "content/Build.h"
 #include "content/Tuning.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,10 +19,15 @@
 namespace content {
 namespace {
 
+PlatformLook& CurrentLook() {
+  static PlatformLook look = DefaultPlatformLook();
+  return look;
+}
+
 // Platforms take the palette's colours in turn; a counter of our own keeps the game's random draws untouched.
 eng::Color NextPlatformColour() {
-  static const std::vector<eng::Color> palette = Tuning::Colours("look.platforms");
   static size_t next = 0;
+  const std::vector<eng::Color>& palette = CurrentLook().colours;
   return palette[next++ % palette.size()];
 }
 
@@ -49,11 +55,12 @@ eng::GameObject* PlatformBody(const std::string& name, float size, float height,
   box->SetSize({size, height, size});
   box->SetCenter({0, -height / 2, 0});
   box->friction = 1.0f;
+  const PlatformLook& look = CurrentLook();
   MeshPart("Body", &root->transform(), CachedBox({size, height, size}, 0.14f, 0.22f), colour,
-           {0, -height / 2, 0}, 0.3f);
+           {0, -height / 2, 0}, look.gloss);
   // A lighter cap makes the top face read clearly from the camera.
   MeshPart("Cap", &root->transform(), CachedBox({size * 0.82f, 0.04f, size * 0.82f}, 0.02f, 0.3f),
-           eng::Lerp(colour, eng::Color::White(), 0.35f), {0, 0.005f, 0}, 0.2f);
+           eng::Lerp(colour, look.cap, look.capBlend), {0, 0.005f, 0}, 0.2f);
   return root;
 }
 
@@ -120,7 +127,7 @@ eng::GameObject* BuildNormalGround() {
 
 eng::GameObject* BuildWinGround() {
   const float size = Tuning::Float("ground.winSize"), height = Tuning::Float("ground.height");
-  eng::GameObject* root = PlatformBody(std::string(TemplatePath::WinPath), size, height, Tuning::Colour("look.winPlatform"));
+  eng::GameObject* root = PlatformBody(std::string(TemplatePath::WinPath), size, height, CurrentLook().win);
   // A flag on the win platform so it reads as the goal from afar.
   MeshPart("Pole", &root->transform(), eng::Meshes::Cylinder(0.05f, 2.2f, 12), eng::Color::Hex(0xF4F4F8), {size * 0.32f, 1.1f, size * 0.32f});
   MeshPart("Flag", &root->transform(), eng::Meshes::Box({0.7f, 0.45f, 0.04f}), eng::Color::Hex(0xFF6F91), {size * 0.32f + 0.37f, 1.95f, size * 0.32f});
@@ -132,6 +139,24 @@ eng::GameObject* BuildWinGround() {
 }
 
 }  // namespace
+
+PlatformLook DefaultPlatformLook() {
+  PlatformLook look;
+  look.colours = Tuning::Colours("look.platforms");
+  look.win = Tuning::Colour("look.winPlatform");
+  return look;
+}
+
+void SetPlatformLook(const PlatformLook& look) {
+  if (look.colours.empty()) {
+    eng::Log::Warning("a platform look without colours; the tuning table's are kept");
+    PlatformLook fixed = look;
+    fixed.colours = Tuning::Colours("look.platforms");
+    CurrentLook() = fixed;
+    return;
+  }
+  CurrentLook() = look;
+}
 
 void RegisterGroundTemplates() {
   auto model = std::make_shared<GroundModle>();

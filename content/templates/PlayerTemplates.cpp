@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "content/Build.h"
 #include "content/Tuning.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Texture.h"
 #include "game/core/TemplatePath.h"
@@ -366,6 +368,18 @@ const Look* LookAt(std::string_view path) {
   return nullptr;
 }
 
+// The marker where the jump would come down shows exactly while the aim line does.
+struct ShowWithLine : eng::Component {
+  eng::Handle<eng::LineRenderer> line;
+  std::vector<eng::Handle<eng::MeshRenderer>> parts;
+  void LateUpdate() override {
+    eng::LineRenderer* l = line.Get();
+    const bool on = l && l->enabled();
+    for (const auto& h : parts)
+      if (eng::MeshRenderer* r = h.Get(); r && r->enabled() != on) r->SetEnabled(on);
+  }
+};
+
 eng::GameObject* BuildDrawLine() {
   eng::GameObject* root = eng::GameObject::Create(std::string(TemplatePath::DrawLine));
   auto* line = root->AddComponent<eng::LineRenderer>();
@@ -378,8 +392,28 @@ eng::GameObject* BuildDrawLine() {
   // The marker slides along the model's forward axis; its pivot sits just in front of the feet.
   eng::GameObject* pivot = eng::GameObject::Create("Marker", &root->transform());
   pivot->transform().SetLocalPosition({0, 0.04f, 0.5f});
-  // The marker itself is invisible: the line's end shows where it is.
+  // The line ends in a target ring on the spot a release now would land on: an orange ring round a white
+  // disc with an orange dot, drawn without light or shadow so it reads on any platform colour.
   eng::GameObject* target = eng::GameObject::Create("Target", &pivot->transform());
+  auto* show = target->AddComponent<ShowWithLine>();
+  show->line = line;
+  static const auto disc = eng::Meshes::Cylinder(0.5f, 1, 32);
+  const struct {
+    const char* name;
+    float diameter, y;
+    eng::Color colour;
+  } rings[] = {{"Ring", 0.9f, 0.035f, eng::Color::Hex(0xFF9F43)},
+               {"Disc", 0.64f, 0.04f, eng::Color(1, 1, 1, 1)},
+               {"Dot", 0.2f, 0.045f, eng::Color::Hex(0xFF9F43)}};
+  for (const auto& r : rings) {
+    eng::GameObject* part = MeshPart(r.name, &target->transform(), disc, r.colour, {0, r.y, 0});
+    part->transform().SetLocalScale({r.diameter, 0.01f, r.diameter});
+    auto* mr = part->GetComponent<eng::MeshRenderer>();
+    mr->material().unlit = true;
+    mr->castShadows = false;
+    mr->SetEnabled(false);
+    show->parts.emplace_back(mr);
+  }
   auto* b = root->AddComponent<BeiSaiEr>();
   b->self = self;
   b->target = target;

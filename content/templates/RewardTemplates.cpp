@@ -4,10 +4,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/PushPoolObject.h"
 #include "game/core/TemplatePath.h"
+#include "game/gameplay/Reward.h"
 #include "game/gameplay/RewardFlight.h"
 
 namespace content {
@@ -23,6 +25,28 @@ eng::GameObject* Icon(std::string_view path, const eng::Sprite& sprite, eng::Vec
   img->SetRaycastTarget(false);  // a flying icon must never swallow the player's press
   return go;
 }
+
+// The "+N" of a perfect landing is placed once, at the screen point above the character; the camera then
+// glides to its next viewpoint. This keeps the text over that world point (where the character stands) for
+// as long as it shows, instead of leaving it at a fixed place on the screen.
+struct StayOverLanding : eng::Component {
+  bool anchored = false;
+  eng::Vector3 world{0, 0, 0}, offset{0, 0, 0};
+  void OnEnable() override { anchored = false; }
+  void LateUpdate() override {
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return;
+    if (!anchored) {
+      Reward* reward = GetComponentInParent<Reward>();
+      eng::GameObject* pos = reward ? reward->_rewardPos.Get() : nullptr;
+      if (!pos) return;  // not (yet) shown by a run's reward counters
+      world = pos->transform().position();
+      offset = transform().position() - cam->WorldToScreenPoint(world);
+      anchored = true;
+    }
+    transform().SetPosition(cam->WorldToScreenPoint(world) + offset);
+  }
+};
 
 }  // namespace
 
@@ -49,6 +73,7 @@ void RegisterRewardTemplates() {
     t->SetOutline(true, eng::Color::Hex(0x8A5A00), 2.0f);
     t->SetAlignment(eng::TextAnchor::MiddleCenter);
     t->SetRaycastTarget(false);
+    go->AddComponent<StayOverLanding>();
     return go;
   });
   // A batch of flying icons; parks itself once credited, for the next batch.

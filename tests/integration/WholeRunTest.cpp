@@ -288,6 +288,25 @@ TEST_F(WholeRun, ThreeClaimedLevelsPayTheirCoinsAndPickups) {
             3);
 }
 
+// Every theme map is a whole run scene: it builds without a failing part, the bot wins its first level
+// there, and the save holds the win's coins.
+TEST_F(WholeRun, EveryThemeMapPlaysALevelAndWins) {
+  for (const char* scene : {"WinterFall Town", "Western", "Pirate Island"}) {
+    SCOPED_TRACE(scene);
+    const fs::path dir = Folder(scene);
+    const GameRun r = Play(dir, {"--autoplay"}, kFrames, "3", scene);
+    ASSERT_EQ(r.exitCode, 0);
+    const std::vector<std::string> log = LogLines(dir);
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& l) {
+      return l.find("failed") != std::string::npos;
+    })) << "a part of the scene failed";
+    const std::vector<Event> events = Events(dir);
+    EXPECT_EQ(CountOf(events, "Win"), 1);
+    EXPECT_EQ(CountOf(events, "Fail"), 0);
+    EXPECT_EQ(r.prefs.value("Money", -1), 200 + EarnedFromLog(log).coins) << r.prefs.dump();
+  }
+}
+
 // Whatever the distances of a seed, the missed jump falls between the platforms (it once landed back on
 // the platform it left on some seeds); the bot retries, and the run's second miss comes after the frames.
 TEST_F(WholeRun, MissedJumpFallsIntoTheGapOnEverySeed) {
