@@ -181,6 +181,9 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   Input::Install();
   TweenManager::Install();
   Physics::Install();
+  // Content first: what it starts on worker threads (the sounds) is made while the window opens.
+  if (config.registerContent) config.registerContent();
+  if (!SceneManager::NameAt(0)) SceneManager::Register("StartBlack", 0, [] {});
   Audio::Init(!o.headless && !o.mute);
   Settings::ConnectAudio();
   bool drawing = false;
@@ -199,9 +202,6 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   UiSystem::Install(drawing);
   FramePacer pacer;
   if (drawing) pacer.Start(display.RefreshRate(), display.Vsync());
-
-  if (config.registerContent) config.registerContent();
-  if (!SceneManager::NameAt(0)) SceneManager::Register("StartBlack", 0, [] {});
 
   if (!o.inputScript.empty()) {
     if (!ScriptedInput::LoadFile(o.inputScript, error)) {
