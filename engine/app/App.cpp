@@ -167,6 +167,11 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   KeyValueStore store(s.dataDir + "/save.db");
   Settings::Load(Settings::PathFor(o.dataDir));
   Prefs::Use(&store);
+  // Scene loads are where a pause does not show: the save's log is folded into the file there.
+  struct CheckpointAtLoads {
+    int hook;
+    ~CheckpointAtLoads() { World::Get().RemoveHook(hook); }
+  } checkpointAtLoads{World::Get().AddHook(FramePhase::SceneLoaded, [&store] { store.Checkpoint(); })};
 
   Random::Seed(o.seed ? *o.seed : (o.headless ? 0 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
   Time::Reset();
