@@ -23,6 +23,7 @@ World& World::Get() {
 
 World::World() {
   behaviours_.reserve(4096);
+  walk_.reserve(4096);
   pendingStart_.reserve(256);
   startBatch_.reserve(256);
   destroyQueue_.reserve(256);
@@ -134,6 +135,7 @@ void World::EndBuild() {
 
 void World::OnComponentAdded(Component* c) {
   behaviours_.push_back(c->Id());
+  ++behavioursVersion_;
   if (Building()) {
     pendingAwake_.push_back(c);
     return;
@@ -220,11 +222,28 @@ void World::ForEachBehaviour(void (Component::*fn)(), const char* what) {
   ++iterating_;
   // Components added during the walk wait for the next frame (and their Start).
   const size_t n = behaviours_.size();
+  if (!FrameCaches::On()) {
+    for (size_t i = 0; i < n; ++i) {
+      auto* c = static_cast<Component*>(Object::Resolve(behaviours_[i]));
+      if (c && c->started_ && c->enabledCalled_) SafeCall(c, what, fn);
+    }
+    --iterating_;
+    return;
+  }
   for (size_t i = 0; i < n; ++i) {
-    auto* c = static_cast<Component*>(Object::Resolve(behaviours_[i]));
-    if (c && c->started_ && c->enabledCalled_) SafeCall(c, what, fn);
+    // A call may delete objects (a scene loaded at once) or add components: the pointers are renewed then.
+    if (walkDeletions_ != Object::Deletions() || walkVersion_ != behavioursVersion_) ResolveWalk();
+    Component* c = walk_[i];
+    if (c && !c->destroyed_ && c->started_ && c->enabledCalled_) SafeCall(c, what, fn);
   }
   --iterating_;
+}
+
+void World::ResolveWalk() {
+  walk_.resize(behaviours_.size());
+  for (size_t i = 0; i < behaviours_.size(); ++i) walk_[i] = static_cast<Component*>(Object::Resolve(behaviours_[i]));
+  walkDeletions_ = Object::Deletions();
+  walkVersion_ = behavioursVersion_;
 }
 
 // ---- destruction ----
@@ -365,6 +384,7 @@ void World::Compact() {
   behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                   [](ObjectId id) { return Object::Resolve(id) == nullptr; }),
                    behaviours_.end());
+  ++behavioursVersion_;
   hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.phase == FramePhase::Count; }),
                hooks_.end());
   needsCompact_ = false;

@@ -78,6 +78,12 @@ class World {
 
   std::vector<GameObject*> roots_;
   std::vector<ObjectId> behaviours_;  // every component, in creation order; stale ids swept by Compact
+  // behaviours_ resolved to pointers, shared by the walks of a frame (and of later frames) until an object
+  // is deleted or the list changes: a walk then checks only flags instead of looking every id up.
+  std::vector<Component*> walk_;
+  uint64_t walkDeletions_ = ~uint64_t(0);
+  uint64_t walkVersion_ = ~uint64_t(0), behavioursVersion_ = 0;
+  void ResolveWalk();
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
   std::vector<Object*> destroyBatch_;
