@@ -35,6 +35,7 @@
 #include "app/AutoplayBot.h"
 #include "content/Content.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -215,6 +216,7 @@ struct Game {
     eng::Audio::Init(false);
     eng::UiSystem::Install(false);
     content::RegisterAll();
+    eng::AudioClip::WaitForAll();  // the sounds' worker threads allocate too, and are not a frame's doing
     sdk::Attribution::SetFolder(dir.string());
     AutoplayBot::Install(3);
   }

@@ -71,19 +71,23 @@ class World {
  private:
   World();
   void RunStarts();
-  void ForEachBehaviour(void (Component::*fn)(), const char* what);
+  // walk: 0 Update, 1 FixedUpdate, 2 LateUpdate (the bits of Component::walks_).
+  void ForEachBehaviour(int walk, void (Component::*fn)(), const char* what);
   void RunHooks(FramePhase phase);
   void Compact();
   void DeleteObject(GameObject* go);
 
   std::vector<GameObject*> roots_;
   std::vector<ObjectId> behaviours_;  // every component, in creation order; stale ids swept by Compact
-  // behaviours_ resolved to pointers, shared by the walks of a frame (and of later frames) until an object
-  // is deleted or the list changes: a walk then checks only flags instead of looking every id up.
-  std::vector<Component*> walk_;
-  uint64_t walkDeletions_ = ~uint64_t(0);
-  uint64_t walkVersion_ = ~uint64_t(0), behavioursVersion_ = 0;
-  void ResolveWalk();
+  // Per walk (Update, FixedUpdate, LateUpdate): the components whose type overrides it, in creation
+  // order, and the same resolved to pointers, kept across frames until an object is deleted or a list
+  // changes: a walk then checks only flags instead of looking every id up, and skips the idle ones.
+  std::vector<ObjectId> walkIds_[3];
+  std::vector<Component*> walk_[3];
+  uint64_t walkDeletions_[3] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
+  uint64_t walkVersion_[3] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
+  uint64_t behavioursVersion_ = 0;
+  void ResolveWalk(int walk);
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
   std::vector<Object*> destroyBatch_;

@@ -93,3 +93,22 @@ TEST_F(CoreTest, TheWalkSkipsWhatIsDeletedDuringItAndReachesTheRest) {
 }
 
 }  // namespace
+
+namespace {
+struct Ticks : Component {
+  static inline std::vector<std::string> calls;
+  void Update() override { calls.push_back("Update"); }
+};
+struct InheritsItsUpdate : Ticks {};  // overrides nothing itself: the walk must still reach it
+struct LateOnly : Component {
+  void LateUpdate() override { Ticks::calls.push_back("LateUpdate"); }
+};
+
+TEST_F(CoreTest, WalksReachEveryTypeThatOverridesTheirCallEvenThroughABase) {
+  Ticks::calls.clear();
+  GameObject::Create("a")->AddComponent<InheritsItsUpdate>();
+  GameObject::Create("b")->AddComponent<LateOnly>();
+  Frames(1);
+  EXPECT_EQ(Ticks::calls, (std::vector<std::string>{"Update", "LateUpdate"}));
+}
+}  // namespace
