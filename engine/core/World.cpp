@@ -419,6 +419,11 @@ void World::DestroyAll() {
 // ---- the frame ----
 
 void World::RunFrame(float dt) {
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(inFrame_);
   if (dt < 0) dt = 0;
   Time::unscaledDeltaTime_ = dt;
   Time::deltaTime_ = dt * Time::timeScale_;

@@ -60,6 +60,8 @@ class World {
   void OnComponentAdded(Component* c);
   void Activate(GameObject* go);    // go became active in the hierarchy
   void Deactivate(GameObject* go);  // go stopped being active in the hierarchy
+  // True while RunFrame runs: answers worked out once may be shared by everyone asking in the frame.
+  bool InFrame() const { return inFrame_; }
   void EnableComponent(Component* c);
   void DisableComponent(Component* c);
   void MarkDestroyed(GameObject* go);
@@ -114,6 +116,7 @@ class World {
   int buildDepth_ = 0;
   int iterating_ = 0;
   bool needsCompact_ = false;
+  bool inFrame_ = false;
 };
 
 // Scoped build: everything added inside wakes up together at the end.
