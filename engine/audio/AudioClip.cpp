@@ -98,6 +98,9 @@ struct ClipWorkers {
     {
       std::lock_guard lock(mutex);
       stopping = true;
+      // At exit nobody plays them any more: what is not begun stays empty, so the process ends at once.
+      for (Job& job : queue) job.clip->ready_.store(true, std::memory_order_release);
+      queue.clear();
     }
     work.notify_all();
     for (std::thread& t : threads) t.join();
@@ -142,7 +145,6 @@ struct ClipWorkers {
     std::unique_lock lock(mutex);
     for (;;) {
       work.wait(lock, [this] { return stopping || !queue.empty(); });
-      // At exit the jobs not begun are still made: a clip held somewhere must not stay unready.
       if (queue.empty()) return;
       Job job = std::move(queue.front());
       queue.pop_front();

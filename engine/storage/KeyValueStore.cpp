@@ -496,9 +496,10 @@ void KeyValueStore::PrepareLog() {
 }
 
 int KeyValueStore::OnLogCommit(void* self, sqlite3* db, const char* name, int frames) {
+  auto* store = static_cast<KeyValueStore*>(self);
+  store->logFrames_ = frames;
   // Only a session without scene loads gets here: the log would otherwise grow without end.
   if (frames < kLogFramesLimit) return SQLITE_OK;
-  auto* store = static_cast<KeyValueStore*>(self);
   Log::Info("save: the log of {} holds {} pages without a scene load; checkpointing now", store->path_, frames);
   sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return SQLITE_OK;
@@ -506,6 +507,7 @@ int KeyValueStore::OnLogCommit(void* self, sqlite3* db, const char* name, int fr
 
 void KeyValueStore::Checkpoint() {
   if (!db_ || keepAll_ || state_ != State::Writable || upkeep_ != LogUpkeep::AtLoads) return;
+  if (logFrames_ < kCheckpointFrames) return;
   int logFrames = 0, copied = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
   if (rc != SQLITE_OK) {

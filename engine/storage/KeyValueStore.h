@@ -35,6 +35,8 @@ class KeyValueStore {
   // by the first write after each (the store as it was, kept for side-by-side measurements).
   enum class LogUpkeep { AtLoads, Automatic };
   static constexpr int kLogFramesLimit = 8000;
+  // Checkpoint() leaves a shorter log as it is: folding it in costs two syncs, however little it holds.
+  static constexpr int kCheckpointFrames = 256;
 
   // An in-memory store: nothing outlives the object.
   KeyValueStore();
@@ -73,8 +75,9 @@ class KeyValueStore {
   // store made in memory on purpose.
   const std::string& Problem() const { return problem_; }
 
-  // For a moment when a pause does not show (a scene load): folds the log into the save file as far as
-  // nothing stops it (passive) and makes the log ready for the next writes. Safe to call at any time.
+  // For a moment when a pause does not show (a scene load): once the log holds kCheckpointFrames pages,
+  // folds it into the save file as far as nothing stops it (passive) and makes the log ready for the next
+  // writes. Safe to call at any time.
   void Checkpoint();
 
   // For the end of the session: tries once more to write what failed, and logs an error naming every key
@@ -142,6 +145,7 @@ class KeyValueStore {
   sqlite3_stmt* deleteAll_ = nullptr;
   State state_ = State::InMemory;
   LogUpkeep upkeep_ = LogUpkeep::AtLoads;
+  int logFrames_ = 0;  // pages in the log after the last commit
   bool keepAll_ = false;  // the file cannot take writes: every write stays pending, without trying the disk
   bool failing_ = false;  // the last write attempt failed; later failures are not logged again
   bool finished_ = false;
