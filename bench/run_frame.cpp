@@ -35,6 +35,7 @@
 #include "app/AutoplayBot.h"
 #include "content/Content.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -215,6 +216,7 @@ struct Game {
     eng::Audio::Init(false);
     eng::UiSystem::Install(false);
     content::RegisterAll();
+    eng::AudioClip::WaitForAll();  // the sounds' worker threads allocate too, and are not a frame's doing
     sdk::Attribution::SetFolder(dir.string());
     AutoplayBot::Install(3);
   }
@@ -265,7 +267,11 @@ struct WinCounter {
 };
 WinCounter gWins;
 
+// The p99 frame of each run, by whether the frame caches were on (the loop as it was, side by side).
+double gP99[2] = {0, 0};
+
 void BM_RunFrame(benchmark::State& state) {
+  eng::FrameCaches::Set(state.range(0) != 0);
   TheGame();
   const char* trace = std::getenv("LEAPLING_ALLOC_TRACE");
   const int printStacks = trace ? std::atoi(trace) : 0;
@@ -393,6 +399,7 @@ void BM_RunFrame(benchmark::State& state) {
   state.counters["landings"] = landings;
   state.counters["frame_us_median"] = Percentile(playUs, 0.5);
   state.counters["frame_us_p99"] = Percentile(playUs, 0.99);
+  gP99[state.range(0) != 0] = Percentile(playUs, 0.99);
   state.counters["frame_us_max"] = Percentile(playUs, 1.0);
   state.counters["load_frame_us_max"] = Percentile(loadUs, 1.0);
   state.counters["allocs_per_frame"] = counted ? double(allocTotal) / double(counted) : 0;
@@ -400,18 +407,23 @@ void BM_RunFrame(benchmark::State& state) {
   state.counters["steady_allocs"] = double(allocTotal);
   if (gWins.wins < kLevels) state.SkipWithError("the bot did not win five levels within the frame limit");
   eng::World::Get().DestroyAll();
+  eng::FrameCaches::Set(true);
 }
 
 }  // namespace
 
-// One iteration plays the five levels, the same sequence every time.
-BENCHMARK(BM_RunFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+// One iteration plays the five levels, the same sequence every time: with the frame caches (kept world
+// placements, behaviours resolved once per walk), then without them.
+BENCHMARK(BM_RunFrame)->ArgName("caches")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (gP99[0] > 0 && gP99[1] > 0)
+    std::printf("frame p99 without the caches / with them: %.2f (%.1f us / %.1f us)\n", gP99[0] / gP99[1], gP99[0],
+                gP99[1]);
   if (gGame) {
     gGame->Close();
     delete gGame;

@@ -1,4 +1,4 @@
-// Every sound of the run, made with the engine's synthesiser at start-up.
+// The dance music and the coin sound, made with the engine's synthesiser at start-up.
 #include "content/templates/Templates.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Resources.h"
@@ -64,8 +64,9 @@ std::shared_ptr<eng::AudioClip> SwingLoop() {
 }  // namespace
 
 void RegisterAudio() {
-  eng::Resources::Register<eng::AudioClip>("Sfx/Coin", CoinClip());
-  eng::Resources::Register<eng::AudioClip>("Music/Swing", SwingLoop());
+  // Made on worker threads while the window opens, the music first: the run starts it as it is built.
+  eng::Resources::Register<eng::AudioClip>("Music/Swing", eng::AudioClip::Later("Music/Swing", SwingLoop));
+  eng::Resources::Register<eng::AudioClip>("Sfx/Coin", eng::AudioClip::Later("Sfx/Coin", CoinClip));
 }
 
 }  // namespace content

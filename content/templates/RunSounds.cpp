@@ -3,6 +3,7 @@
 #include "content/templates/RunSounds.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/audio/Synth.h"
@@ -178,12 +179,16 @@ std::shared_ptr<eng::AudioClip> WinClip() {
 }  // namespace
 
 void RegisterRunSounds() {
-  eng::Resources::Register<eng::AudioClip>(sounds::kCharge, ChargeClip());
-  eng::Resources::Register<eng::AudioClip>(sounds::kChargeLoop, ChargeLoopClip());
-  eng::Resources::Register<eng::AudioClip>(sounds::kLand, LandClip());
-  for (int i = 0; i < 9; ++i) eng::Resources::Register<eng::AudioClip>(sounds::kCombo[size_t(i)], ComboClip(i));
-  eng::Resources::Register<eng::AudioClip>(sounds::kFail, FailClip());
-  eng::Resources::Register<eng::AudioClip>(sounds::kWin, WinClip());
+  // Made on worker threads while the window opens; a sound played before it is ready waits for it.
+  auto later = [](const char* path, std::function<std::shared_ptr<eng::AudioClip>()> make) {
+    eng::Resources::Register<eng::AudioClip>(path, eng::AudioClip::Later(path, std::move(make)));
+  };
+  later(sounds::kCharge, ChargeClip);
+  later(sounds::kChargeLoop, ChargeLoopClip);
+  later(sounds::kLand, LandClip);
+  for (int i = 0; i < 9; ++i) later(sounds::kCombo[size_t(i)], [i] { return ComboClip(i); });
+  later(sounds::kFail, FailClip);
+  later(sounds::kWin, WinClip);
 }
 
 }  // namespace content

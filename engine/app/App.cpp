@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/app/FocusPause.h"
 #include "engine/app/FramePacer.h"
@@ -90,6 +92,27 @@ std::string DefaultDataDir() {
   return ".leapling";
 }
 
+// LEAPLING_FIRST_FRAME_STAMP=1 prints, once, the moment of the first buffer swap that shows a scene other
+// than the launch scene (build position 0), on CLOCK_MONOTONIC: the start-up benchmark reads it against
+// the moment it started the process. Generic on purpose: whatever the launch scene leads to counts.
+struct FirstFrameStamp {
+  bool wanted = false;
+  bool done = false;
+  FirstFrameStamp() {
+    const char* v = std::getenv("LEAPLING_FIRST_FRAME_STAMP");
+    wanted = v && *v && std::string_view(v) != "0";
+  }
+  void AfterPresent(bool drewLaunchScene) {
+    if (!wanted || done || drewLaunchScene) return;
+    done = true;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(stderr, "first interactive frame at %lld ns, scene \"%s\"\n",
+                 (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, SceneManager::ActiveSceneName().c_str());
+    std::fflush(stderr);
+  }
+};
+
 void PrintPrefs(const KeyValueStore& store) {
   std::string json = "{";
   bool first = true;
@@ -144,6 +167,11 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   KeyValueStore store(s.dataDir + "/save.db");
   Settings::Load(Settings::PathFor(o.dataDir));
   Prefs::Use(&store);
+  // Scene loads are where a pause does not show: the save's log is folded into the file there.
+  struct CheckpointAtLoads {
+    int hook;
+    ~CheckpointAtLoads() { World::Get().RemoveHook(hook); }
+  } checkpointAtLoads{World::Get().AddHook(FramePhase::SceneLoaded, [&store] { store.Checkpoint(); })};
 
   Random::Seed(o.seed ? *o.seed : (o.headless ? 0 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
   Time::Reset();
@@ -158,6 +186,9 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   Input::Install();
   TweenManager::Install();
   Physics::Install();
+  // Content first: what it starts on worker threads (the sounds) is made while the window opens.
+  if (config.registerContent) config.registerContent();
+  if (!SceneManager::NameAt(0)) SceneManager::Register("StartBlack", 0, [] {});
   Audio::Init(!o.headless && !o.mute);
   Settings::ConnectAudio();
   bool drawing = false;
@@ -177,9 +208,6 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   FramePacer pacer;
   if (drawing) pacer.Start(display.RefreshRate(), display.Vsync());
 
-  if (config.registerContent) config.registerContent();
-  if (!SceneManager::NameAt(0)) SceneManager::Register("StartBlack", 0, [] {});
-
   if (!o.inputScript.empty()) {
     if (!ScriptedInput::LoadFile(o.inputScript, error)) {
       std::fprintf(stderr, "%s: input script %s: %s\n", argv[0], o.inputScript.c_str(), error.c_str());
@@ -197,6 +225,7 @@ int App::Run(int argc, char** argv, AppConfig& config) {
 
   int exitCode = 0;
   long frame = 0;
+  FirstFrameStamp stamp;
   auto last = std::chrono::steady_clock::now();
   while (!s.quit && !g_stopSignal && (o.frames < 0 || frame < o.frames)) {
     float dt = o.fixedDt;
@@ -218,6 +247,8 @@ int App::Run(int argc, char** argv, AppConfig& config) {
       if (o.fixedDtGiven) dt = o.fixedDt;
       dt = FocusPause::FrameTime(dt);
     }
+    // A load requested in this frame happens after drawing, so the scene drawn is the one active now.
+    const bool drawsLaunchScene = SceneManager::ActiveSceneBuildIndex() == 0;
     World::Get().RunFrame(dt);
     ++frame;
     const std::string& scriptFailure = ScriptedInput::Failure();
@@ -230,6 +261,7 @@ int App::Run(int argc, char** argv, AppConfig& config) {
       bool lastFrame = s.quit || g_stopSignal || (o.frames >= 0 && frame >= o.frames);
       if (lastFrame && !o.screenshot.empty() && !display.SaveScreenshot(o.screenshot)) exitCode = exitCode ? exitCode : 1;
       display.Present();
+      stamp.AfterPresent(drawsLaunchScene);
       pacer.Wait();
     }
   }

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -71,6 +75,118 @@ bool Valid(const std::string& name, size_t count, int channels, int rate, const 
 
 }  // namespace
 
+// The threads that make clips later: a few, started with the first such clip and joined at exit. A job
+// nobody has begun is taken off the queue by whoever needs its clip first, so waiting never queues behind
+// other sounds.
+struct ClipWorkers {
+  struct Job {
+    std::shared_ptr<AudioClip> clip;
+    std::function<std::shared_ptr<AudioClip>()> make;
+  };
+  std::mutex mutex;
+  std::condition_variable work, done;
+  std::deque<Job> queue;
+  int running = 0;
+  bool stopping = false;
+  std::vector<std::thread> threads;
+
+  static ClipWorkers& Get() {
+    static ClipWorkers w;
+    return w;
+  }
+  ~ClipWorkers() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      // At exit nobody plays them any more: what is not begun stays empty, so the process ends at once.
+      for (Job& job : queue) job.clip->ready_.store(true, std::memory_order_release);
+      queue.clear();
+    }
+    work.notify_all();
+    for (std::thread& t : threads) t.join();
+  }
+
+  void Add(Job job) {
+    {
+      std::lock_guard lock(mutex);
+      queue.push_back(std::move(job));
+      if (threads.empty()) {
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+        for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { Loop(); });
+      }
+    }
+    work.notify_one();
+  }
+
+  // Runs a job outside the lock, then publishes its samples.
+  void Run(Job& job, std::unique_lock<std::mutex>& lock) {
+    ++running;
+    lock.unlock();
+    std::shared_ptr<AudioClip> made;
+    try {
+      made = job.make();
+    } catch (const std::exception& e) {
+      Log::Error("audio clip \"{}\" could not be made: {}; the clip is empty", job.clip->name_, e.what());
+    } catch (...) {
+      Log::Error("audio clip \"{}\" could not be made; the clip is empty", job.clip->name_);
+    }
+    if (made) {
+      made->Wait();
+      job.clip->pcm_ = std::move(made->pcm_);
+      job.clip->sourceChannels_ = made->sourceChannels_;
+    }
+    lock.lock();
+    --running;
+    job.clip->ready_.store(true, std::memory_order_release);
+    done.notify_all();
+  }
+
+  void Loop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      work.wait(lock, [this] { return stopping || !queue.empty(); });
+      if (queue.empty()) return;
+      Job job = std::move(queue.front());
+      queue.pop_front();
+      Run(job, lock);
+    }
+  }
+
+  void WaitFor(const AudioClip* clip) {
+    std::unique_lock lock(mutex);
+    auto it = std::find_if(queue.begin(), queue.end(), [clip](const Job& j) { return j.clip.get() == clip; });
+    if (it != queue.end()) {
+      Job job = std::move(*it);
+      queue.erase(it);
+      Run(job, lock);
+      return;
+    }
+    done.wait(lock, [clip] { return clip->ready(); });
+  }
+
+  void WaitForAll() {
+    std::unique_lock lock(mutex);
+    while (!queue.empty()) {
+      Job job = std::move(queue.front());
+      queue.pop_front();
+      Run(job, lock);
+    }
+    done.wait(lock, [this] { return running == 0 && queue.empty(); });
+  }
+};
+
+std::shared_ptr<AudioClip> AudioClip::Later(std::string name, std::function<std::shared_ptr<AudioClip>()> make) {
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), 2));
+  if (!make) return clip;
+  clip->ready_.store(false, std::memory_order_relaxed);
+  ClipWorkers::Get().Add({clip, std::move(make)});
+  return clip;
+}
+
+void AudioClip::WaitForAll() { ClipWorkers::Get().WaitForAll(); }
+
+void AudioClip::WaitSlow() const { ClipWorkers::Get().WaitFor(this); }
+
 AudioClip::AudioClip(std::string name, int sourceChannels)
     : name_(std::move(name)), frequency_(Audio::kSampleRate), sourceChannels_(sourceChannels) {}
 
@@ -102,12 +218,14 @@ std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, const int16_t*
 }
 
 float AudioClip::Peak() const {
+  Wait();
   int peak = 0;
   for (int16_t s : pcm_) peak = std::max(peak, std::abs(int(s)));
   return float(peak) / 32767.0f;
 }
 
 float AudioClip::Rms() const {
+  Wait();
   if (pcm_.empty()) return 0;
   double sum = 0;
   for (int16_t s : pcm_) sum += double(s) * double(s);
@@ -115,6 +233,7 @@ float AudioClip::Rms() const {
 }
 
 Mix_Chunk* AudioClip::Chunk() const {
+  Wait();
   if (!chunk_ && !pcm_.empty()) {
     // The chunk points at the clip's own samples (not copied): they never change after creation.
     chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm_.data())),
@@ -125,6 +244,7 @@ Mix_Chunk* AudioClip::Chunk() const {
 }
 
 bool AudioClip::SaveWav(const std::string& path) const {
+  Wait();
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     Log::Error("cannot write the WAV file {}", path);

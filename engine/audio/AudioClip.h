@@ -3,8 +3,10 @@
 // at Audio::kSampleRate). Clips are shared by path:
 //   eng::Resources::Register<eng::AudioClip>("Music/Swing", clip);
 //   auto clip = eng::Resources::Load<eng::AudioClip>("Music/Swing");
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,15 @@ class AudioClip {
     return FromFloat(std::move(name), s.data(), s.size(), channels, rate);
   }
 
+  // A clip whose samples `make` produces on a worker thread, started now, so that making sounds costs
+  // start-up nothing: it can be registered and handed around at once, and whatever needs its samples
+  // (playing it, its length) waits for them, or makes them on the spot if no worker has begun yet.
+  static std::shared_ptr<AudioClip> Later(std::string name, std::function<std::shared_ptr<AudioClip>()> make);
+  // Waits until every clip made later has its samples (tests and tools that want them all).
+  static void WaitForAll();
+  // False while the samples of a clip made later are still being made.
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
   ~AudioClip();
@@ -34,11 +45,17 @@ class AudioClip {
   // Seconds.
   float length() const { return float(frames()) / float(frequency_); }
   int frequency() const { return frequency_; }
-  size_t frames() const { return pcm_.size() / 2; }
+  size_t frames() const { return pcm().size() / 2; }
   // Channels of the samples it was made from (it is kept as stereo either way).
-  int sourceChannels() const { return sourceChannels_; }
+  int sourceChannels() const {
+    Wait();
+    return sourceChannels_;
+  }
   // Interleaved stereo, left first.
-  const std::vector<int16_t>& pcm() const { return pcm_; }
+  const std::vector<int16_t>& pcm() const {
+    Wait();
+    return pcm_;
+  }
 
   // Largest absolute sample (0..1) and root-mean-square level of both channels.
   float Peak() const;
@@ -51,7 +68,12 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromSamples(std::string name, const Sample* samples, size_t count, int channels,
                                                 int rate, Read read);
   friend class Audio;
+  friend struct ClipWorkers;
   AudioClip(std::string name, int sourceChannels);
+  void Wait() const {
+    if (!ready()) WaitSlow();
+  }
+  void WaitSlow() const;
   // The mixer's view of the samples, made on first play while the mixer is open.
   Mix_Chunk* Chunk() const;
 
@@ -60,6 +82,7 @@ class AudioClip {
   int sourceChannels_;
   std::vector<int16_t> pcm_;
   mutable Mix_Chunk* chunk_ = nullptr;
+  std::atomic<bool> ready_{true};
 };
 
 }  // namespace eng

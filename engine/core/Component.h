@@ -91,6 +91,8 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  // Which of the frame's walks call it (kWalk* bits); AddComponent leaves out those it does not override.
+  uint8_t walks_ = 0b111;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
 };

@@ -42,6 +42,11 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    // A type that keeps Component's empty Update (or FixedUpdate, LateUpdate) is left out of that walk.
+    using Base = void (Component::*)();
+    static_cast<Component*>(raw)->walks_ = uint8_t((std::is_same_v<decltype(&T::Update), Base> ? 0 : 1) |
+                                                   (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : 2) |
+                                                   (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : 4));
     Attach(std::move(c));
     return raw;
   }

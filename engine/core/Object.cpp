@@ -46,6 +46,7 @@ Object::~Object() {
   if (++s.generation == 0) s.generation = 1;
   r.freeList.push_back(id_.index);
   --r.live;
+  ++deletions_;
 }
 
 Object* Object::Resolve(ObjectId id) {

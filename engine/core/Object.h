@@ -35,6 +35,8 @@ class Object {
   static Object* Resolve(ObjectId id);
   // Number of objects currently registered (live or awaiting deletion); for tests and benchmarks.
   static size_t LiveCount();
+  // Changes whenever an object is deleted, so that pointers resolved since are known to be still valid.
+  static uint64_t Deletions() { return deletions_; }
 
  protected:
   Object();
@@ -45,6 +47,7 @@ class Object {
   friend class Component;
   ObjectId id_;
   bool destroyed_ = false;
+  static inline uint64_t deletions_ = 0;
 };
 
 // Readable type name of a polymorphic object ("GroundControl", "eng::Camera").

@@ -1,34 +1,98 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace eng {
 
+namespace {
+bool CachesFromEnvironment() {
+  const char* v = std::getenv("LEAPLING_FRAME_CACHES");
+  return !(v && (std::string_view(v) == "0" || std::string_view(v) == "off"));
+}
+}  // namespace
+
+bool FrameCaches::on_ = CachesFromEnvironment();
+
+void Transform::MarkSubtree() {
+  // A clean transform has clean parents, so a dirty one has a dirty subtree: the walk stops there.
+  dirty_ = true;
+  inverseDirty_ = true;
+  for (Transform* c : children_)
+    if (!c->dirty_) c->MarkSubtree();
+}
+
+void Transform::Refresh() const {
+  const Matrix4 local =
+      glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1), localScale_);
+  if (parent_) {
+    if (parent_->dirty_) parent_->Refresh();
+    world_ = parent_->world_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
+  if (FrameCaches::On()) {
+    if (dirty_) Refresh();
+    return world_;
+  }
   Matrix4 m = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1), localScale_);
   return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
+Matrix4 Transform::worldToLocalMatrix() const {
+  if (!FrameCaches::On()) return glm::inverse(localToWorldMatrix());
+  if (dirty_) Refresh();
+  if (inverseDirty_) {
+    inverse_ = glm::inverse(world_);
+    inverseDirty_ = false;
+  }
+  return inverse_;
+}
+
 Vector3 Transform::position() const {
+  if (FrameCaches::On()) {
+    if (!parent_) return localPosition_;
+    if (parent_->dirty_) parent_->Refresh();
+    return Vector3(parent_->world_ * Vector4(localPosition_, 1));
+  }
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Changed();
 }
 
 Quaternion Transform::rotation() const {
+  if (FrameCaches::On()) {
+    if (dirty_) Refresh();
+    return worldRotation_;
+  }
   return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Changed();
 }
 
 Vector3 Transform::lossyScale() const {
+  if (FrameCaches::On()) {
+    if (dirty_) Refresh();
+    return worldScale_;
+  }
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
@@ -62,11 +126,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   } else {
     w.RegisterRoot(owner_);
   }
+  // Forced: a clean subtree may hang under a dirty new parent.
+  MarkSubtree();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
     localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    Changed();
   }
   bool isActive = owner_->activeInHierarchy();
   if (wasActive != isActive) {

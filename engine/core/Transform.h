@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a game object: local position, rotation and scale under an ordered parent/child tree.
-// World values are computed from the chain of parents at the time they are asked for.
+// World values are computed from the chain of parents when first asked for after a change and kept until
+// the transform or one of its parents changes again (a change marks the subtree below it).
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,16 @@ namespace eng {
 
 class GameObject;
 
+// The frame's caches (world placements kept between changes, the behaviours resolved once per walk).
+// LEAPLING_FRAME_CACHES=0 turns them off at start, for measuring them against the loop without them.
+struct FrameCaches {
+  static bool On() { return on_; }
+  static void Set(bool on) { on_ = on; }
+
+ private:
+  static bool on_;
+};
+
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -17,13 +28,25 @@ class Transform {
   GameObject* gameObject() const { return owner_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = FromEuler(e); }
+  void SetLocalEulerAngles(const Vector3& e) {
+    localRotation_ = FromEuler(e);
+    Changed();
+  }
 
   Vector3 position() const;
   void SetPosition(const Vector3& p);
@@ -39,7 +62,7 @@ class Transform {
   Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
 
   Matrix4 localToWorldMatrix() const;
-  Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  Matrix4 worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
   Vector3 InverseTransformPoint(const Vector3& p) const { return Vector3(worldToLocalMatrix() * Vector4(p, 1)); }
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -71,12 +94,26 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  // Marks this transform's world values and those of everything below it as out of date.
+  void Changed() {
+    if (!dirty_) MarkSubtree();
+  }
+  void MarkSubtree();
+  // Brings the kept world values up to date (parents first).
+  void Refresh() const;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  // Kept world values; valid while dirty_ is false. A clean transform has clean parents.
+  mutable Matrix4 world_{1};
+  mutable Matrix4 inverse_{1};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable bool dirty_ = true;
+  mutable bool inverseDirty_ = true;
 };
 
 }  // namespace eng

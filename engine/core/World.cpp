@@ -23,6 +23,8 @@ World& World::Get() {
 
 World::World() {
   behaviours_.reserve(4096);
+  for (auto& w : walkIds_) w.reserve(1024);
+  for (auto& w : walk_) w.reserve(1024);
   pendingStart_.reserve(256);
   startBatch_.reserve(256);
   destroyQueue_.reserve(256);
@@ -134,6 +136,9 @@ void World::EndBuild() {
 
 void World::OnComponentAdded(Component* c) {
   behaviours_.push_back(c->Id());
+  for (int w = 0; w < 3; ++w)
+    if (c->walks_ & (1 << w)) walkIds_[w].push_back(c->Id());
+  ++behavioursVersion_;
   if (Building()) {
     pendingAwake_.push_back(c);
     return;
@@ -216,15 +221,35 @@ void World::RunStarts() {
   }
 }
 
-void World::ForEachBehaviour(void (Component::*fn)(), const char* what) {
+void World::ForEachBehaviour(int walk, void (Component::*fn)(), const char* what) {
   ++iterating_;
   // Components added during the walk wait for the next frame (and their Start).
-  const size_t n = behaviours_.size();
+  if (!FrameCaches::On()) {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      auto* c = static_cast<Component*>(Object::Resolve(behaviours_[i]));
+      if (c && c->started_ && c->enabledCalled_) SafeCall(c, what, fn);
+    }
+    --iterating_;
+    return;
+  }
+  const size_t n = walkIds_[walk].size();
   for (size_t i = 0; i < n; ++i) {
-    auto* c = static_cast<Component*>(Object::Resolve(behaviours_[i]));
-    if (c && c->started_ && c->enabledCalled_) SafeCall(c, what, fn);
+    // A call may delete objects (a scene loaded at once) or add components: the pointers are renewed then.
+    if (walkDeletions_[walk] != Object::Deletions() || walkVersion_[walk] != behavioursVersion_) ResolveWalk(walk);
+    Component* c = walk_[walk][i];
+    if (c && !c->destroyed_ && c->started_ && c->enabledCalled_) SafeCall(c, what, fn);
   }
   --iterating_;
+}
+
+void World::ResolveWalk(int walk) {
+  const std::vector<ObjectId>& ids = walkIds_[walk];
+  std::vector<Component*>& out = walk_[walk];
+  out.resize(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) out[i] = static_cast<Component*>(Object::Resolve(ids[i]));
+  walkDeletions_[walk] = Object::Deletions();
+  walkVersion_[walk] = behavioursVersion_;
 }
 
 // ---- destruction ----
@@ -362,9 +387,10 @@ void World::FlushDestroyed() {
 
 void World::Compact() {
   if (!needsCompact_ || iterating_ > 0) return;
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                  [](ObjectId id) { return Object::Resolve(id) == nullptr; }),
-                   behaviours_.end());
+  auto dead = [](ObjectId id) { return Object::Resolve(id) == nullptr; };
+  std::erase_if(behaviours_, dead);
+  for (auto& ids : walkIds_) std::erase_if(ids, dead);
+  ++behavioursVersion_;
   hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.phase == FramePhase::Count; }),
                hooks_.end());
   needsCompact_ = false;
@@ -393,6 +419,11 @@ void World::DestroyAll() {
 // ---- the frame ----
 
 void World::RunFrame(float dt) {
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(inFrame_);
   if (dt < 0) dt = 0;
   Time::unscaledDeltaTime_ = dt;
   Time::deltaTime_ = dt * Time::timeScale_;
@@ -414,17 +445,17 @@ void World::RunFrame(float dt) {
     ++steps;
     Time::inFixed_ = true;
     RunStarts();
-    ForEachBehaviour(&Component::FixedUpdate, "FixedUpdate");
+    ForEachBehaviour(1, &Component::FixedUpdate, "FixedUpdate");
     RunHooks(FramePhase::Physics);
     Time::inFixed_ = false;
   }
   if (steps == kMaxFixedStepsPerFrame) carry = 0;
 
   RunStarts();
-  ForEachBehaviour(&Component::Update, "Update");
+  ForEachBehaviour(0, &Component::Update, "Update");
   Scheduler::RunDue();
   RunHooks(FramePhase::Tween);
-  ForEachBehaviour(&Component::LateUpdate, "LateUpdate");
+  ForEachBehaviour(2, &Component::LateUpdate, "LateUpdate");
   RunHooks(FramePhase::PreRender);
   RunHooks(FramePhase::Render);
   FlushDestroyed();

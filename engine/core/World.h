@@ -60,6 +60,8 @@ class World {
   void OnComponentAdded(Component* c);
   void Activate(GameObject* go);    // go became active in the hierarchy
   void Deactivate(GameObject* go);  // go stopped being active in the hierarchy
+  // True while RunFrame runs: answers worked out once may be shared by everyone asking in the frame.
+  bool InFrame() const { return inFrame_; }
   void EnableComponent(Component* c);
   void DisableComponent(Component* c);
   void MarkDestroyed(GameObject* go);
@@ -71,13 +73,23 @@ class World {
  private:
   World();
   void RunStarts();
-  void ForEachBehaviour(void (Component::*fn)(), const char* what);
+  // walk: 0 Update, 1 FixedUpdate, 2 LateUpdate (the bits of Component::walks_).
+  void ForEachBehaviour(int walk, void (Component::*fn)(), const char* what);
   void RunHooks(FramePhase phase);
   void Compact();
   void DeleteObject(GameObject* go);
 
   std::vector<GameObject*> roots_;
   std::vector<ObjectId> behaviours_;  // every component, in creation order; stale ids swept by Compact
+  // Per walk (Update, FixedUpdate, LateUpdate): the components whose type overrides it, in creation
+  // order, and the same resolved to pointers, kept across frames until an object is deleted or a list
+  // changes: a walk then checks only flags instead of looking every id up, and skips the idle ones.
+  std::vector<ObjectId> walkIds_[3];
+  std::vector<Component*> walk_[3];
+  uint64_t walkDeletions_[3] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
+  uint64_t walkVersion_[3] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
+  uint64_t behavioursVersion_ = 0;
+  void ResolveWalk(int walk);
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
   std::vector<Object*> destroyBatch_;
@@ -104,6 +116,7 @@ class World {
   int buildDepth_ = 0;
   int iterating_ = 0;
   bool needsCompact_ = false;
+  bool inFrame_ = false;
 };
 
 // Scoped build: everything added inside wakes up together at the end.

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -27,7 +28,29 @@ void Sanitize(int& w, int& h, std::vector<uint8_t>& rgba) {
   rgba.assign(4, 255);
 }
 
+// Reused between uploads so that a text changing every frame allocates nothing once it has grown.
+std::vector<uint8_t>& MipScratch(int which) {
+  static std::vector<uint8_t> scratch[2];
+  return scratch[which];
+}
+
 }  // namespace
+
+void Texture::HalveInto(const uint8_t* rgba, int w, int h, std::vector<uint8_t>& out, int& outW, int& outH) {
+  outW = std::max(1, w / 2);
+  outH = std::max(1, h / 2);
+  out.resize(size_t(outW) * size_t(outH) * 4);
+  const int stepX = w > 1 ? 2 : 1, stepY = h > 1 ? 2 : 1;
+  for (int y = 0; y < outH; ++y) {
+    const uint8_t* row0 = rgba + size_t(y * stepY) * size_t(w) * 4;
+    const uint8_t* row1 = rgba + size_t(y * stepY + stepY - 1) * size_t(w) * 4;
+    uint8_t* dst = out.data() + size_t(y) * size_t(outW) * 4;
+    for (int x = 0; x < outW; ++x) {
+      const size_t a = size_t(x * stepX) * 4, b = size_t(x * stepX + stepX - 1) * 4;
+      for (int c = 0; c < 4; ++c) dst[size_t(x) * 4 + size_t(c)] = uint8_t((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+    }
+  }
+}
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool linearFilter)
     : width_(width), height_(height), pixels_(std::move(rgba)), linear_(linearFilter) {
@@ -81,7 +104,19 @@ unsigned Texture::GlId() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (linear_) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The mip chain is made here rather than by glGenerateMipmap: a software driver draws every level
+    // with a shader it compiles at the first upload, which cost the first frame a tenth of a second.
+    const uint8_t* level = pixels_.data();
+    int w = width_, h = height_;
+    for (int i = 1; w > 1 || h > 1; ++i) {
+      std::vector<uint8_t>& next = MipScratch(i & 1);
+      int nw = 0, nh = 0;
+      HalveInto(level, w, h, next, nw, nh);
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+      level = next.data();
+      w = nw;
+      h = nh;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {

@@ -25,6 +25,10 @@ class Texture {
 
   static std::shared_ptr<Texture> White();
 
+  // The next smaller mip level of a w×h RGBA8 image (each side halved, rounded down, at least 1): every
+  // texel the rounded box average of the 2×2 (or, along an odd or unit side, fewer) texels it covers.
+  static void HalveInto(const uint8_t* rgba, int w, int h, std::vector<uint8_t>& out, int& outW, int& outH);
+
  private:
   int width_, height_;
   std::vector<uint8_t> pixels_;

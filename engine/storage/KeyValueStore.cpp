@@ -236,7 +236,7 @@ bool ColumnString(sqlite3_stmt* stmt, int col, std::string& out) {
 
 KeyValueStore::KeyValueStore() { OpenInMemory(); }
 
-KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
+KeyValueStore::KeyValueStore(const std::string& path, LogUpkeep upkeep) : upkeep_(upkeep), path_(path) {
   std::error_code ec;
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
@@ -480,8 +480,42 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const char* name, OpenMode mode
       return IsBusy(rc) ? OpenResult::Busy : OpenResult::CannotOpen;
     }
     Exec(db_, "ROLLBACK");
+    if (upkeep_ == LogUpkeep::AtLoads) {
+      // Our hook replaces SQLite's automatic checkpoint, which would land in the middle of a frame.
+      sqlite3_wal_hook(db_, &KeyValueStore::OnLogCommit, this);
+      PrepareLog();
+    }
   }
   return OpenResult::Ok;
+}
+
+void KeyValueStore::PrepareLog() {
+  const std::string sql = fmt::format("BEGIN IMMEDIATE; PRAGMA user_version={}; COMMIT", kSchemaVersion);
+  // A failure here changes nothing saved; the next write of a value meets the same cause and reports it.
+  if (Exec(db_, sql.c_str()) != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+}
+
+int KeyValueStore::OnLogCommit(void* self, sqlite3* db, const char* name, int frames) {
+  auto* store = static_cast<KeyValueStore*>(self);
+  store->logFrames_ = frames;
+  // Only a session without scene loads gets here: the log would otherwise grow without end.
+  if (frames < kLogFramesLimit) return SQLITE_OK;
+  Log::Info("save: the log of {} holds {} pages without a scene load; checkpointing now", store->path_, frames);
+  sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return SQLITE_OK;
+}
+
+void KeyValueStore::Checkpoint() {
+  if (!db_ || keepAll_ || state_ != State::Writable || upkeep_ != LogUpkeep::AtLoads) return;
+  if (logFrames_ < kCheckpointFrames) return;
+  int logFrames = 0, copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  if (rc != SQLITE_OK) {
+    Log::Warning("save: checkpoint of {} failed ({}); the log stays as it is", path_, ErrorText(db_, rc));
+    return;
+  }
+  // Everything is in the save file, so the next write rewinds the log: let that be this one.
+  if (logFrames > 0 && copied == logFrames) PrepareLog();
 }
 
 bool KeyValueStore::CreateSchema(std::string& why) {

@@ -28,10 +28,20 @@ class KeyValueStore {
     std::string stringValue;
   };
 
+  // How the write-ahead log is kept short. AtLoads: the log is made ready when the store opens and after
+  // each Checkpoint() (called at scene loads), so a write during play only appends to it; it is folded into
+  // the save file there and nowhere else, unless it grows past kLogFramesLimit without one. Automatic:
+  // SQLite's own upkeep, a checkpoint inside whichever write fills 1,000 pages, and the log made afresh
+  // by the first write after each (the store as it was, kept for side-by-side measurements).
+  enum class LogUpkeep { AtLoads, Automatic };
+  static constexpr int kLogFramesLimit = 8000;
+  // Checkpoint() leaves a shorter log as it is: folding it in costs two syncs, however little it holds.
+  static constexpr int kCheckpointFrames = 256;
+
   // An in-memory store: nothing outlives the object.
   KeyValueStore();
   // A store kept in the file at path; the folder is created if missing.
-  explicit KeyValueStore(const std::string& path);
+  explicit KeyValueStore(const std::string& path, LogUpkeep upkeep = LogUpkeep::AtLoads);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -65,6 +75,11 @@ class KeyValueStore {
   // store made in memory on purpose.
   const std::string& Problem() const { return problem_; }
 
+  // For a moment when a pause does not show (a scene load): once the log holds kCheckpointFrames pages,
+  // folds it into the save file as far as nothing stops it (passive) and makes the log ready for the next
+  // writes. Safe to call at any time.
+  void Checkpoint();
+
   // For the end of the session: tries once more to write what failed, and logs an error naming every key
   // whose change is lost. The destructor does it when nobody did.
   void Finish();
@@ -87,6 +102,10 @@ class KeyValueStore {
   OpenResult TryOpen(const char* name, OpenMode mode, std::string& why);
   bool CreateSchema(std::string& why);
   bool Prepare(std::string& why);
+  // One write that changes no value, so that starting a new log (creating it, or rewinding it after a
+  // checkpoint) and syncing its header happen now and not inside the next write of the game.
+  void PrepareLog();
+  static int OnLogCommit(void* self, sqlite3* db, const char* name, int frames);
   void Close();
   // Moves the save aside with its log and index; those that only our check created are deleted instead.
   bool MoveAside(const bool hadSideFile[2], std::string& aside, std::string& why);
@@ -125,6 +144,8 @@ class KeyValueStore {
   sqlite3_stmt* all_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   State state_ = State::InMemory;
+  LogUpkeep upkeep_ = LogUpkeep::AtLoads;
+  int logFrames_ = 0;  // pages in the log after the last commit
   bool keepAll_ = false;  // the file cannot take writes: every write stays pending, without trying the disk
   bool failing_ = false;  // the last write attempt failed; later failures are not logged again
   bool finished_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -70,11 +72,33 @@ std::vector<RaycastResult> touchHits = MakeTouchHits();
 bool UiRaycast::IsPointerOverUI(Vector2 point) {
   EventSystem* es = EventSystem::current();
   if (!es) return false;
+  // One raycast a frame, however many ask (every platform does when the finger lifts): within a frame
+  // the answer is kept for the same point, until an object is deleted.
+  struct Memo {
+    long frame = -1;
+    Vector2 point{0, 0};
+    const EventSystem* es = nullptr;
+    uint64_t deletions = 0;
+    bool over = false;
+  };
+  static Memo memo;
+  const bool share = World::Get().InFrame() && FrameCaches::On();
+  if (share && memo.frame == Time::frameCount() && memo.point == point && memo.es == es &&
+      memo.deletions == Object::Deletions())
+    return memo.over;
   std::vector<RaycastResult>& hits = touchHits;
   es->RaycastAll(point, hits);
+  bool over = false;
   for (const auto& h : hits)
-    if (h.gameObject->layer() == layers::UI) return true;
-  return false;
+    if (h.gameObject->layer() == layers::UI) {
+      over = true;
+      break;
+    }
+  if (share)
+    memo = {Time::frameCount(), point, es, Object::Deletions(), over};
+  else
+    memo.frame = -1;
+  return over;
 }
 
 }  // namespace eng

@@ -225,43 +225,78 @@ TEST_F(StoreTest, PrefsReachesTheStoreInUseOrAnInMemoryOne) {
 }
 
 TEST_F(StoreTest, KilledWriterKeepsEveryWriteThatReturned) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    KeyValueStore store(path_);
-    for (int32_t i = 0; i < 1000000; ++i) {
-      std::string key = fmt::format("k{}", i);
-      if (i % 2)
-        store.SetString(key, fmt::format("v{}", i));
-      else
-        store.SetInt(key, i);
-      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+  // Once with the log folded in now and then (as scene loads do), once without.
+  for (int checkpointEvery : {0, 37}) {
+    SCOPED_TRACE(fmt::format("checkpoint every {} writes", checkpointEvery));
+    std::error_code ec;
+    for (const char* side : {"", "-wal", "-shm"}) fs::remove(path_ + side, ec);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      KeyValueStore store(path_);
+      for (int32_t i = 0; i < 1000000; ++i) {
+        std::string key = fmt::format("k{}", i);
+        if (i % 2)
+          store.SetString(key, fmt::format("v{}", i));
+        else
+          store.SetInt(key, i);
+        if (checkpointEvery && i % checkpointEvery == 0) store.Checkpoint();
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+      }
+      _exit(0);
     }
-    _exit(0);
-  }
-  close(fds[1]);
-  int32_t last = -1, i = 0;
-  while (read(fds[0], &i, sizeof i) == sizeof i) {
-    last = i;
-    if (last == 300) kill(pid, SIGKILL);
-  }
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it was killed";
-  ASSERT_GE(last, 300);
+    close(fds[1]);
+    int32_t last = -1, i = 0;
+    while (read(fds[0], &i, sizeof i) == sizeof i) {
+      last = i;
+      if (last == 300) kill(pid, SIGKILL);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it was killed";
+    ASSERT_GE(last, 300);
 
-  KeyValueStore store(path_);
-  EXPECT_TRUE(store.AsidePath().empty());
-  for (int32_t k = 0; k <= last; ++k) {
-    std::string key = fmt::format("k{}", k);
-    if (k % 2)
-      ASSERT_EQ(store.GetString(key), fmt::format("v{}", k)) << key;
-    else
-      ASSERT_EQ(store.GetInt(key, -1), k) << key;
+    KeyValueStore store(path_);
+    EXPECT_TRUE(store.AsidePath().empty());
+    for (int32_t k = 0; k <= last; ++k) {
+      std::string key = fmt::format("k{}", k);
+      if (k % 2)
+        ASSERT_EQ(store.GetString(key), fmt::format("v{}", k)) << key;
+      else
+        ASSERT_EQ(store.GetInt(key, -1), k) << key;
+    }
   }
+}
+
+// The save file alone, as a copy without its log: what has been folded into it.
+std::vector<std::string> KeysInFileAlone(const std::string& path, const std::string& copy) {
+  std::error_code ec;
+  fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
+  for (const char* side : {"-wal", "-shm"}) fs::remove(copy + side, ec);
+  KeyValueStore store(copy);
+  std::vector<std::string> keys;
+  for (const auto& e : store.Entries()) keys.push_back(e.key);
+  return keys;
+}
+
+TEST_F(StoreTest, TheLogIsFoldedInAtCheckpointsOrWhenItGrowsTooLongButNotInTheMiddleOfPlay) {
+  const std::string copy = dir_ + "/copy.db";
+  KeyValueStore store(path_);
+  for (int i = 0; i < 1500; ++i) store.SetInt(fmt::format("k{}", i), i);  // past SQLite's own 1,000 pages
+  EXPECT_TRUE(KeysInFileAlone(path_, copy).empty()) << "a checkpoint ran inside a write";
+  store.Checkpoint();
+  EXPECT_EQ(KeysInFileAlone(path_, copy).size(), 1500u);
+  store.SetInt("after", 1);
+  EXPECT_EQ(store.GetInt("after", 0), 1);
+  EXPECT_EQ(store.GetInt("k1499", 0), 1499);
+
+  // A session without loads still keeps its log bounded.
+  for (int i = 0; i < KeyValueStore::kLogFramesLimit + 10; ++i) store.SetInt("busy", i);
+  EXPECT_GE(KeysInFileAlone(path_, copy).size(), 1502u);
+  EXPECT_LE(fs::file_size(path_ + "-wal"), uintmax_t(KeyValueStore::kLogFramesLimit + 10) * 4200u);
 }
 
 TEST_F(StoreTest, UnreadableSaveIsKeptAsideAndAFreshStoreWorks) {

@@ -99,3 +99,39 @@ TEST_F(UiTest, RaycastSeesMovesMadeThisFrame) {
   UiRaycast::RaycastAll({500, 900}, hits);
   EXPECT_EQ(Names(hits), (std::vector<std::string>{"Popup", "Back"}));
 }
+
+namespace {
+// Asks the touch test at the popup twice in its Update, doing something in between.
+struct TouchAsker : Component {
+  std::function<void()> between;
+  std::vector<bool> answers;
+  void Update() override {
+    answers.push_back(UiRaycast::IsPointerOverUI({100, 100}));
+    if (between) between();
+    answers.push_back(UiRaycast::IsPointerOverUI({100, 100}));
+    between = nullptr;
+  }
+};
+}  // namespace
+
+TEST_F(UiTest, TheTouchTestIsSharedWithinAFrameButSeesDeletionsAndLaterFrames) {
+  MakeEventSystem();
+  Scene s = Build();
+  s.back->SetLayer(layers::Default);  // only the popup is on the UI layer at that point
+  auto* asker = GameObject::Create("Asker")->AddComponent<TouchAsker>();
+  World::Get().RunFrame(0.02f);
+  EXPECT_EQ(asker->answers, (std::vector<bool>{true, true}));
+
+  asker->answers.clear();
+  asker->between = [&] {
+    Destroy(s.popup);
+    World::Get().FlushDestroyed();
+  };
+  World::Get().RunFrame(0.02f);
+  EXPECT_EQ(asker->answers, (std::vector<bool>{true, false}));
+
+  s.popup = UiTest::MakeElement("Popup", s.top, {0, 0}, {100, 100}, {100, 100});
+  asker->answers.clear();
+  World::Get().RunFrame(0.02f);
+  EXPECT_EQ(asker->answers, (std::vector<bool>{true, true}));
+}

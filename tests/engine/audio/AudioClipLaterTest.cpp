@@ -1,0 +1,58 @@
+// Clips made on worker threads: the same samples as made at once, waited for by whoever needs them, and
+// a maker that fails leaves an empty clip instead of a clip nobody can use.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+
+using eng::AudioClip;
+
+namespace {
+
+std::shared_ptr<AudioClip> Tone(float seconds) {
+  std::vector<float> s(size_t(seconds * eng::Audio::kSampleRate));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.3f * std::sin(float(i) * 0.06f);
+  return AudioClip::FromFloat("tone", s, 1, eng::Audio::kSampleRate);
+}
+
+TEST(AudioClipLater, AnyUseWaitsForTheSamplesTheMakerGives) {
+  std::atomic<bool> release{false};
+  auto slow = AudioClip::Later("slow", [&] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return Tone(0.5f);
+  });
+  // While one maker is held the rest are made, by the workers or by the asker taking its own job.
+  std::vector<std::shared_ptr<AudioClip>> many;
+  for (int i = 0; i < 12; ++i) many.push_back(AudioClip::Later("tone", [] { return Tone(0.25f); }));
+  const auto atOnce = Tone(0.25f);
+  for (auto& c : many) {
+    EXPECT_EQ(c->name(), "tone");
+    EXPECT_FLOAT_EQ(c->length(), 0.25f);
+    EXPECT_EQ(c->pcm(), atOnce->pcm());
+    EXPECT_EQ(c->sourceChannels(), 1);
+  }
+  EXPECT_FALSE(slow->ready());
+  release = true;
+  EXPECT_FLOAT_EQ(slow->length(), 0.5f);  // waits for the running maker
+  EXPECT_TRUE(slow->ready());
+}
+
+TEST(AudioClipLater, AFailingMakerGivesAnEmptyClip) {
+  auto thrown = AudioClip::Later("thrown", []() -> std::shared_ptr<AudioClip> { throw std::runtime_error("no"); });
+  auto none = AudioClip::Later("none", [] { return std::shared_ptr<AudioClip>(); });
+  AudioClip::WaitForAll();
+  for (auto* c : {thrown.get(), none.get()}) {
+    EXPECT_TRUE(c->ready()) << c->name();
+    EXPECT_EQ(c->frames(), 0u) << c->name();
+    EXPECT_EQ(c->Peak(), 0.0f) << c->name();
+  }
+}
+
+}  // namespace
