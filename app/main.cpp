@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     sdk::Attribution::SetFolder(eng::App::DataDir());
     sdk::SimulatedAdNetwork::Shared().Configure(eng::App::DataDir(), eng::App::Headless());
     sdk::GamesServices::SetFolder(eng::App::DataDir());
+    sdk::GamesServices::SetBoardUrl(eng::Settings::Values().boardUrl);
     sdk::Haptics::SetEnabled(eng::Settings::Values().vibration);
     eng::Settings::AddListener([](const eng::SettingsValues& v) { sdk::Haptics::SetEnabled(v.vibration); });
     AutoplayBot::InstallIfRequested();

@@ -34,6 +34,7 @@ HttpServer::HttpServer(BoardService& service, int threads) : impl_(std::make_uni
   h.set_read_timeout(5, 0);
   h.set_write_timeout(5, 0);
   h.set_keep_alive_timeout(10);
+  h.set_tcp_nodelay(true);
 
   h.set_pre_routing_handler([&s](const httplib::Request& req, httplib::Response& res) {
     if (s.AdmitAddress(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;

@@ -94,6 +94,7 @@ std::string Settings::Serialise(const SettingsValues& v) {
     }
     j["window"] = w;
   }
+  if (!v.boardUrl.empty()) j["boardUrl"] = v.boardUrl;
   return j.dump(2) + "\n";
 }
 
@@ -112,6 +113,12 @@ bool Settings::Parse(const std::string& text, SettingsValues& out) {
   flag("music", out.music);
   flag("vibration", out.vibration);
   flag("fullscreen", out.fullscreen);
+  if (j.contains("boardUrl")) {
+    if (j["boardUrl"].is_string())
+      out.boardUrl = j["boardUrl"].get<std::string>();
+    else
+      Log::Warning("settings: \"boardUrl\" should be text, not {}; using none", j["boardUrl"].dump());
+  }
   if (j.contains("window")) {
     const json& w = j["window"];
     auto number = [&](const char* key, int lo, int hi) -> std::optional<int> {

@@ -1,7 +1,7 @@
 #pragma once
 // The player's settings, kept apart from the game's save in a small JSON file of their own:
 //   { "soundEffects": true, "music": true, "vibration": true, "fullscreen": false,
-//     "window": { "width": 540, "height": 960, "x": 100, "y": 40 } }
+//     "window": { "width": 540, "height": 960, "x": 100, "y": 40 }, "boardUrl": "http://127.0.0.1:8370" }
 // Where: DATA_DIR/settings.json when --data-dir is given (a test's folder holds everything of its run),
 // else $XDG_CONFIG_HOME/leapling/settings.json, else ~/.config/leapling/settings.json.
 //
@@ -21,6 +21,7 @@ struct SettingsValues {
   bool fullscreen = false;
   int windowWidth = 0, windowHeight = 0;  // 0: never saved (the default size)
   std::optional<int> windowX, windowY;    // absent: centred
+  std::string boardUrl;                   // "boardUrl": a leaderboard server's address; empty: none
   bool operator==(const SettingsValues&) const = default;
 };
 
