@@ -365,8 +365,11 @@ void RemoteGamesServices::ReportScore(std::int64_t score, std::string_view board
     } else {
       const Answer a = Call("POST", "/v1/boards/" + id + "/scores",
                             json{{"playerId", account_->playerId}, {"token", account_->token}, {"score", score}}.dump());
-      ok = a.Is(200);
-      if (!ok) eng::Log::Warning("games services: score {} for board \"{}\" not kept: {}", score, id, a.Why());
+      // A 200 that is not the report's answer is some other service at that address, not a kept score.
+      ok = a.Is(200) && a.body.value("best", json()).is_number_integer();
+      if (!ok)
+        eng::Log::Warning("games services: score {} for board \"{}\" not kept: {}", score, id,
+                          a.Is(200) ? "the answer is not the board protocol" : a.Why());
       else if (debug_)
         eng::Log::Info("games services: score {} on board \"{}\": best {}, rank {}", score, id,
                        a.body.value("best", json()).dump(), a.body.value("rank", json()).dump());
