@@ -3,8 +3,9 @@
 // score reports (reports per second), then rank reads of random players' own entries (reads per second,
 // p50 and p99 latency). Rate limits are off: this measures the server and its storage.
 //
-//   build/bin/bench_board_load [--storage redis|sqlite|both] [--players 10000,1000000] [--clients 64]
+//   build/bin/bench_board_load [--storage redis|sqlite|both] [--players 10000] [--clients 64]
 //                              [--threads 8] [--seconds 5]
+// The full figures (docs/leaderboard.md) add the board of a million: --players 10000,1000000.
 #include <httplib.h>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ constexpr const char* kBoard = "bench";
 
 struct Options {
   std::vector<std::string> storages = {"redis", "sqlite"};
-  std::vector<long> sizes = {10000, 1000000};
+  std::vector<long> sizes = {10000};
   int clients = 64, threads = 8;
   double seconds = 5;
 };
