@@ -40,7 +40,11 @@ bool AllHex(std::string_view s) {
 }  // namespace
 
 std::string NewToken() { return RandomHex(16); }
-std::string NewPlayerId() { return "p" + RandomHex(8); }
+std::string NewPlayerId() {
+  std::string id = RandomHex(8);
+  id.insert(id.begin(), 'p');
+  return id;
+}
 
 std::string HashToken(std::string_view token) {
   const Digest d = Sha256(token);

@@ -26,6 +26,7 @@ struct Player {
 };
 
 struct Http {
+  explicit Http(httplib::Client client) : c(std::move(client)) {}
   httplib::Client c;
   int status = 0;
   json body;
