@@ -94,7 +94,8 @@ RemoteGamesServices::RemoteGamesServices(Options options) : options_(std::move(o
   http_->set_connection_timeout(options_.connectTimeout);
   http_->set_read_timeout(options_.readTimeout);
   http_->set_write_timeout(options_.readTimeout);
-  http_->set_keep_alive(true);
+  // Requests are a few per run: a connection each, so none sits idle on a server thread between runs.
+  http_->set_keep_alive(false);
   http_->set_tcp_nodelay(true);  // a request is headers then body: without it each one waits out a delayed ACK
   eng::Log::Info("games services: leaderboard server {}", options_.url);
   thread_ = std::thread([this] { Loop(); });

@@ -1,6 +1,7 @@
 #include "server/HttpServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 
@@ -12,6 +13,7 @@ namespace board {
 struct HttpServer::Impl {
   httplib::Server http;
   BoardService& service;
+  socket_t listening = INVALID_SOCKET;
   explicit Impl(BoardService& s) : service(s) {}
 };
 
@@ -33,8 +35,17 @@ HttpServer::HttpServer(BoardService& service, int threads) : impl_(std::make_uni
   h.set_payload_max_length(kMaxBodyBytes);
   h.set_read_timeout(5, 0);
   h.set_write_timeout(5, 0);
-  h.set_keep_alive_timeout(10);
+  // One thread serves one connection at a time, so an idle kept-alive connection holds a thread: not for long.
+  h.set_keep_alive_timeout(2);
   h.set_tcp_nodelay(true);
+  // In place of httplib's default, which sets SO_REUSEPORT: with it a second server (or anyone else) could
+  // bind the same port and silently take half of the requests.
+  Impl* impl = impl_.get();
+  h.set_socket_options([impl](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    impl->listening = sock;
+  });
 
   h.set_pre_routing_handler([&s](const httplib::Request& req, httplib::Response& res) {
     if (s.AdmitAddress(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
@@ -78,8 +89,12 @@ HttpServer::HttpServer(BoardService& service, int threads) : impl_(std::make_uni
 HttpServer::~HttpServer() = default;
 
 int HttpServer::Bind(const std::string& host, int port) {
-  if (port == 0) return impl_->http.bind_to_any_port(host.c_str());
-  return impl_->http.bind_to_port(host.c_str(), port) ? port : -1;
+  const int bound = port == 0 ? impl_->http.bind_to_any_port(host.c_str())
+                              : (impl_->http.bind_to_port(host.c_str(), port) ? port : -1);
+  // httplib listens with a backlog of 5: a burst of new connections then loses SYNs and waits a second for
+  // the retry. Listening again only raises the backlog.
+  if (bound > 0 && impl_->listening != INVALID_SOCKET) ::listen(impl_->listening, SOMAXCONN);
+  return bound;
 }
 
 void HttpServer::Listen() { impl_->http.listen_after_bind(); }

@@ -26,7 +26,7 @@ constexpr const char* kUsage = R"(usage: leapling-board [options]
   --redis-prefix P           prefix of every Redis key (default lb)
   --bind ADDR                address to listen on (default 127.0.0.1: this machine only)
   --port N                   port (default 8370; 0 picks a free one, printed at start)
-  --threads N                request threads (default 8)
+  --threads N                request threads, one connection each at a time (default 16)
   --settings FILE            JSON object with any of maxScore, reportsPerMinute, reportBurst,
                              requestsPerMinute, requestBurst
   --max-score N              highest score accepted (default 1000000)
@@ -68,7 +68,7 @@ bool ReadSettings(const std::string& path, board::ServiceSettings& s) {
 int main(int argc, char** argv) {
   std::string storage = "sqlite", db = "leapling-board.sqlite", redis = "127.0.0.1:6379", prefix = "lb";
   std::string bind = "127.0.0.1";
-  int port = 8370, threads = 8;
+  int port = 8370, threads = 16;
   board::ServiceSettings settings;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];

@@ -327,3 +327,16 @@ TEST(BoardProtocol, NamesAreShortPrintableUtf8) {
 }
 
 }  // namespace
+
+namespace {
+// A second server on a port in use must fail to start rather than quietly share the port's requests.
+TEST(BoardHttp, ASecondServerCannotTakeAPortInUse) {
+  ScratchDir dir("board-port");
+  auto store = board::OpenSqliteStore((dir.path() / "board.sqlite").string());
+  board::BoardService service(*store, board::ServiceSettings{});
+  board::HttpServer first(service, 1), second(service, 1);
+  const int port = first.Bind("127.0.0.1", 0);
+  ASSERT_GT(port, 0);
+  EXPECT_EQ(second.Bind("127.0.0.1", port), -1);
+}
+}  // namespace
