@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     sdk::SimulatedAdNetwork::Shared().Configure(eng::App::DataDir(), eng::App::Headless());
     sdk::GamesServices::SetFolder(eng::App::DataDir());
     sdk::Device::SetFolder(eng::App::DataDir());
+    sdk::GamesServices::SetBoardUrl(eng::Settings::Values().boardUrl);
     sdk::Haptics::SetEnabled(eng::Settings::Values().vibration);
     eng::Settings::AddListener([](const eng::SettingsValues& v) { sdk::Haptics::SetEnabled(v.vibration); });
     AutoplayBot::InstallIfRequested();

@@ -1,7 +1,8 @@
 #pragma once
 // Games-services stand-in: sign-in of the local player and one-board leaderboards with 64-bit scores.
 // The game talks to a GamesServicesClient; by default it is the local service (a board file in the data
-// folder, answers after a short delay from a worker thread). Every answer runs on the main thread, through
+// folder, answers after a short delay from a worker thread). With a board server's address set
+// (LEAPLING_BOARD_URL, else "boardUrl" of the settings file) it is the networked service instead. Every answer runs on the main thread, through
 // the engine's main-thread queue. Tests install a recorder with SetClient.
 #include <cstdint>
 #include <functional>
@@ -53,7 +54,11 @@ class GamesServices {
  public:
   // Folder of the local service's board file (the app passes its data folder at start).
   static void SetFolder(const std::string& dir);
-  // The client in use: the installed one, else the local service.
+  // Address of a board server from the settings file ("http://host:port"); LEAPLING_BOARD_URL wins over
+  // it. Empty: the local service. Read when the client is first made.
+  static void SetBoardUrl(const std::string& url);
+  // The client in use: the installed one, else the networked service when an address is set, else the
+  // local service.
   static GamesServicesClient& Client();
   // Routes every call to another client (a test recorder); null restores the local service.
   static void SetClient(GamesServicesClient* client);

@@ -95,6 +95,7 @@ std::string Settings::Serialise(const SettingsValues& v) {
     j["window"] = w;
   }
   if (!v.promoUrl.empty()) j["promoUrl"] = v.promoUrl;
+  if (!v.boardUrl.empty()) j["boardUrl"] = v.boardUrl;
   return j.dump(2) + "\n";
 }
 
@@ -113,6 +114,12 @@ bool Settings::Parse(const std::string& text, SettingsValues& out) {
   flag("music", out.music);
   flag("vibration", out.vibration);
   flag("fullscreen", out.fullscreen);
+  if (j.contains("boardUrl")) {
+    if (j["boardUrl"].is_string())
+      out.boardUrl = j["boardUrl"].get<std::string>();
+    else
+      Log::Warning("settings: \"boardUrl\" should be text, not {}; using none", j["boardUrl"].dump());
+  }
   if (j.contains("window")) {
     const json& w = j["window"];
     auto number = [&](const char* key, int lo, int hi) -> std::optional<int> {

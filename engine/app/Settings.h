@@ -2,7 +2,8 @@
 // The player's settings, kept apart from the game's save in a small JSON file of their own:
 //   { "soundEffects": true, "music": true, "vibration": true, "fullscreen": false,
 //     "window": { "width": 540, "height": 960, "x": 100, "y": 40 },
-//     "promoUrl": "http://127.0.0.1:8765/" }   (optional: where the cross-promotion pages come from)
+//     "promoUrl": "http://127.0.0.1:8765/",   (optional: where the cross-promotion pages come from)
+//     "boardUrl": "http://127.0.0.1:8370" }   (optional: a leaderboard server)
 // Where: DATA_DIR/settings.json when --data-dir is given (a test's folder holds everything of its run),
 // else $XDG_CONFIG_HOME/leapling/settings.json, else ~/.config/leapling/settings.json.
 //
@@ -23,6 +24,7 @@ struct SettingsValues {
   int windowWidth = 0, windowHeight = 0;  // 0: never saved (the default size)
   std::optional<int> windowX, windowY;    // absent: centred
   std::string promoUrl;                   // empty: the build's own ad server
+  std::string boardUrl;                   // "boardUrl": a leaderboard server's address; empty: none
   bool operator==(const SettingsValues&) const = default;
 };
 

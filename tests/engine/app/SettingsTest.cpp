@@ -84,6 +84,20 @@ TEST_F(SettingsTest, ValueOfTheWrongKindKeepsItsDefaultOnly) {
   EXPECT_TRUE(fs::exists(File()));
 }
 
+// The board server's address is set by hand in the file; changing a switch in the game must keep it.
+TEST_F(SettingsTest, BoardAddressSurvivesAChangeOfASwitch) {
+  Write(R"({"music": true, "boardUrl": "http://127.0.0.1:8370"})");
+  Settings::Load(File());
+  EXPECT_EQ(Settings::Values().boardUrl, "http://127.0.0.1:8370");
+  Settings::SetMusic(false);
+  Settings::Reset();
+  Settings::Load(File());
+  EXPECT_EQ(Settings::Values().boardUrl, "http://127.0.0.1:8370");
+  Write(R"({"boardUrl": 8370})");
+  Settings::Load(File());
+  EXPECT_EQ(Settings::Values().boardUrl, "") << "a number is no address";
+}
+
 TEST_F(SettingsTest, FolderFollowsTheDataDirOptionElseXdgConfigHome) {
   EXPECT_EQ(Settings::PathFor("/tmp/d"), "/tmp/d/settings.json");
   ::setenv("XDG_CONFIG_HOME", "/x/config", 1);
