@@ -1,7 +1,9 @@
 #pragma once
 // The player's settings, kept apart from the game's save in a small JSON file of their own:
 //   { "soundEffects": true, "music": true, "vibration": true, "fullscreen": false,
-//     "window": { "width": 540, "height": 960, "x": 100, "y": 40 } }
+//     "window": { "width": 540, "height": 960, "x": 100, "y": 40 },
+//     "msaaSamples": 0, "shadowMapSize": 1024 }
+// The two drawing settings take effect at the next start (the window's context is made once).
 // Where: DATA_DIR/settings.json when --data-dir is given (a test's folder holds everything of its run),
 // else $XDG_CONFIG_HOME/leapling/settings.json, else ~/.config/leapling/settings.json.
 //
@@ -21,6 +23,10 @@ struct SettingsValues {
   bool fullscreen = false;
   int windowWidth = 0, windowHeight = 0;  // 0: never saved (the default size)
   std::optional<int> windowX, windowY;    // absent: centred
+  // Multisampling of the window (0, 2, 4 or 8) and the shadow map's side in texels (256 to 8192); the defaults
+  // were measured on the software driver (docs/architecture.md, Rendering).
+  int msaaSamples = 0;
+  int shadowMapSize = 1024;
   bool operator==(const SettingsValues&) const = default;
 };
 

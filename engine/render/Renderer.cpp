@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -30,6 +32,7 @@ const char* kLitVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;  // merged meshes: each source's colour; otherwise constant white
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
@@ -41,8 +44,10 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+out vec4 vColor;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
+  vColor = aColor;
   vec3 n = normalize(uNormalMat * aNormal);
   vWorld = w.xyz;
   vNormal = n;
@@ -62,6 +67,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
+in vec4 vColor;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
@@ -100,8 +106,9 @@ float shadowAt(vec4 sc) {
 
 void main() {
   vec4 tex = texture(uTex, vUv);
-  vec3 albedo = toLinear(uColor.rgb * tex.rgb);
-  float alpha = uColor.a * tex.a;
+  vec4 base = uColor * vColor;
+  vec3 albedo = toLinear(base.rgb * tex.rgb);
+  float alpha = base.a * tex.a;
   vec3 col;
   if (uUnlit == 1) {
     col = albedo;
@@ -253,7 +260,35 @@ struct DrawItem {
   MeshRenderer* renderer;
   Matrix4 model;
   float distance;
+  Vector3 centre, extent;  // world-space bounding box
 };
+
+// The six planes of a view-projection's clip volume (inward normals), for culling boxes that GL would
+// clip away whole anyway.
+struct Frustum {
+  Vector4 planes[6];
+  explicit Frustum(const Matrix4& m) {
+    Vector4 row[4];
+    for (int i = 0; i < 4; ++i) row[i] = Vector4(m[0][i], m[1][i], m[2][i], m[3][i]);
+    for (int i = 0; i < 3; ++i) {
+      planes[2 * i] = row[3] + row[i];
+      planes[2 * i + 1] = row[3] - row[i];
+    }
+  }
+  bool Sees(const Vector3& c, const Vector3& e) const {
+    for (const Vector4& p : planes) {
+      Vector3 n(p);
+      if (glm::dot(n, c) + p.w + glm::dot(glm::abs(n), e) < 0) return false;
+    }
+    return true;
+  }
+};
+
+bool BatchingFromEnvironment() {
+  const char* v = std::getenv("LEAPLING_BATCHING");
+  return !(v && (std::string_view(v) == "off" || std::string_view(v) == "0"));
+}
+bool batchingOn = BatchingFromEnvironment();
 
 class Gpu {
  public:
@@ -360,6 +395,8 @@ bool Gpu::Draw() {
   if (!display || !gl::Current() || display->IsMinimized()) return false;
   display->DrawableSize();  // keeps Screen in step with resizes
   if (!Prepare()) return false;
+  // Meshes without colours of their own read this constant for their colour attribute.
+  glVertexAttrib4f(3, 1, 1, 1, 1);
 
   cameras_.clear();
   for (Camera* c : Camera::All()) cameras_.push_back(c);
@@ -438,7 +475,12 @@ void Gpu::ShadowPass(Camera& cam, Light& light, Matrix4& lightViewProj, float& t
       depthLvp_ = depth_.Uniform("uLightViewProj");
     }
     glUniformMatrix4fv(depthLvp_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const Frustum lightVolume(lightViewProj);
     for (const DrawItem& it : casters_) {
+      if (batchingOn && !lightVolume.Sees(it.centre, it.extent)) {
+        ++stats.culled;
+        continue;
+      }
       Mesh& mesh = *it.renderer->mesh;
       if (!mesh.Bind()) continue;
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(it.model));
@@ -446,7 +488,7 @@ void Gpu::ShadowPass(Camera& cam, Light& light, Matrix4& lightViewProj, float& t
       ++stats.drawCalls;
     }
   }
-  stats.shadowCasters += int(casters_.size());
+  stats.shadowCasters += int(casters_.size());  // culled ones included: what could have cast
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -455,11 +497,12 @@ void Gpu::ShadowPass(Camera& cam, Light& light, Matrix4& lightViewProj, float& t
 }
 
 void Gpu::DrawCamera(Camera& cam, Light* light) {
-  Matrix4 view = cam.viewMatrix(), proj = cam.projectionMatrix(), viewProj = proj * view;
+  Matrix4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
   camPos_ = cam.transform().position();
   Vector3 forward = cam.transform().forward();
 
-  // Gather what this camera sees, by layer.
+  // Gather what this camera sees, by layer; shadow casters are culled later against the light's volume.
+  const Frustum view(viewProj);
   opaque_.clear();
   blended_.clear();
   casters_.clear();
@@ -469,9 +512,17 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
     if (layer < 0 || layer > 31 || !(cam.cullingMask & (1u << layer))) continue;
     Matrix4 model = r->transform().localToWorldMatrix();
     Vector3 centre = Vector3(model * Vector4((r->mesh->boundsMin() + r->mesh->boundsMax()) * 0.5f, 1));
-    DrawItem item{r, model, glm::dot(centre - camPos_, forward)};
-    if (r->castShadows && !r->sharedMaterial()->IsTransparent()) casters_.push_back(item);
-    (r->sharedMaterial()->IsTransparent() ? blended_ : opaque_).push_back(item);
+    const glm::mat3 m3(model);
+    const glm::mat3 absM3(glm::abs(m3[0]), glm::abs(m3[1]), glm::abs(m3[2]));
+    Vector3 extent = absM3 * ((r->mesh->boundsMax() - r->mesh->boundsMin()) * 0.5f);
+    DrawItem item{r, model, glm::dot(centre - camPos_, forward), centre, extent};
+    const bool transparent = r->sharedMaterial()->IsTransparent();
+    if (r->castShadows && !transparent) casters_.push_back(item);
+    if (batchingOn && !view.Sees(centre, extent)) {
+      ++stats.culled;
+      continue;
+    }
+    (transparent ? blended_ : opaque_).push_back(item);
   }
   // Near to far for opaque (less overdraw), far to near for blended.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
@@ -744,6 +795,8 @@ void Renderer::Uninstall() {
 bool Renderer::IsInstalled() { return hookId != 0; }
 bool Renderer::DrawFrame() { return TheGpu().Draw(); }
 const Renderer::Stats& Renderer::LastStats() { return TheGpu().stats; }
+void Renderer::SetBatching(bool on) { batchingOn = on; }
+bool Renderer::Batching() { return batchingOn; }
 
 void Renderer::SetShadowResolution(int texels) {
   if (texels < 256 || texels > 8192) {

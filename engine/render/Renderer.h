@@ -9,6 +9,7 @@ class Renderer {
  public:
   struct Stats {
     int cameras = 0, drawCalls = 0, triangles = 0, shadowCasters = 0;
+    int culled = 0;  // renderers left out because they lie outside a camera's or the light's volume
   };
 
   // Registers the Render-phase hook once; later calls do nothing.
@@ -21,6 +22,10 @@ class Renderer {
   static const Stats& LastStats();
   // Shadow map size in texels (square); takes effect at the next frame. Default 2048.
   static void SetShadowResolution(int texels);
+  // Static batching (StaticBatch) and culling by bounds; on unless LEAPLING_BATCHING is "off" or "0", so a
+  // build can be compared with how it drew before. Batching takes effect at the next scene build.
+  static void SetBatching(bool on);
+  static bool Batching();
 };
 
 }  // namespace eng
