@@ -1,7 +1,10 @@
 // Draw calls and render cost per frame of the game's scenes at the portrait size (540×960), drawn offscreen
-// by the software rasteriser, with static batching and culling on and off (off is how the game drew before
-// them). Each scene is built twice per round, once each way, and the rounds alternate, so both sides see the
-// same machine load; the summary prints both sides and their ratio.
+// by the software rasteriser, as the game draws now against how it drew before: "before" is static batching
+// and culling off (LEAPLING_BATCHING=off) with the old context and shadow map (4x MSAA, 2048²), "now" is
+// batching and culling on with the default settings (SettingsValues). Each scene is built once each way per
+// round, in a window of its own, and the rounds alternate, so both sides see the same machine load; the
+// summary prints both sides and their ratio. LEAPLING_BENCH_SAMPLES / LEAPLING_BENCH_SHADOW set the "now"
+// side's context and shadow map instead, to measure other settings.
 //
 // Per frame: World::RunFrame (every phase, 3D and UI drawing) plus Display::Present and a glFinish, so the
 // rasteriser's threads have done the frame's work. "cpu" is the process's CPU time (all threads: the
@@ -23,6 +26,7 @@
 
 #include "content/Content.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -36,6 +40,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiDrawer.h"
+#include "engine/app/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "sdk/Attribution.h"
 
@@ -65,6 +70,7 @@ struct Game {
     eng::Audio::Init(false);
     ok = display.Open(540, 960, "bench", false);
     if (!ok) return;
+    display.Close();
     eng::Renderer::Install();
     eng::UiSystem::Install(true);
     content::RegisterAll();
@@ -92,8 +98,21 @@ double CpuSeconds() {
 
 struct Side {
   std::vector<double> cpuMs, wallMs;
-  int drawCalls = 0, uiDraws = 0, culled = 0;
+  int drawCalls = 0, uiDraws = 0, culled = 0, triangles = 0;
 };
+
+struct Look {
+  bool batching;
+  int samples, shadowMap;
+};
+constexpr Look kBefore{false, 4, 2048};
+Look Now() {
+  eng::SettingsValues defaults;
+  Look l{true, defaults.msaaSamples, defaults.shadowMapSize};
+  if (const char* v = std::getenv("LEAPLING_BENCH_SAMPLES")) l.samples = std::atoi(v);
+  if (const char* v = std::getenv("LEAPLING_BENCH_SHADOW")) l.shadowMap = std::atoi(v);
+  return l;
+}
 std::map<std::string, Side> gSides;  // "scene|on" / "scene|off"
 
 double Median(std::vector<double> v) {
@@ -102,8 +121,14 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Builds the scene with batching on or off and measures kFrames steady frames.
-void Measure(const std::string& scene, bool batching) {
+// Builds the scene drawn one way and measures kFrames steady frames.
+void Measure(const std::string& scene, const std::string& panel, const Look& look) {
+  const bool batching = look.batching;
+  eng::World::Get().DestroyAll();
+  gGame->display.Close();
+  eng::Display::SetMsaaSamples(look.samples);
+  eng::Renderer::SetShadowResolution(look.shadowMap);
+  if (!gGame->display.Open(540, 960, "bench", false)) return;
   eng::Renderer::SetBatching(batching);
   eng::Random::Seed(3);
   eng::SceneManager::LoadSceneNow(scene);
@@ -111,8 +136,13 @@ void Measure(const std::string& scene, bool batching) {
   for (int i = 0; i < kWarmFrames; ++i) {
     world.RunFrame(kDt);
     gGame->display.Present();
+    // A result panel over the run, as when a run has ended.
+    if (i == kWarmFrames / 2 && !panel.empty())
+      if (eng::GameObject* canvas = eng::GameObject::Find("Canvas"))
+        if (eng::Transform* t = canvas->transform().Find(panel)) t->gameObject()->SetActive(true);
   }
-  Side& side = gSides[scene + (batching ? "|on" : "|off")];
+  const std::string name = panel.empty() ? scene : scene + " + " + panel;
+  Side& side = gSides[name + (batching ? "|on" : "|off")];
   for (int i = 0; i < kFrames; ++i) {
     const double c0 = CpuSeconds();
     const auto w0 = std::chrono::steady_clock::now();
@@ -127,9 +157,10 @@ void Measure(const std::string& scene, bool batching) {
   side.uiDraws = eng::UiDrawer::Get().lastDrawCount();
   side.drawCalls = s.drawCalls + side.uiDraws;
   side.culled = s.culled;
+  side.triangles = s.triangles;
 }
 
-void BM_Scene(benchmark::State& state, const char* scene) {
+void BM_Scene(benchmark::State& state, const char* scene, const char* panel) {
   if (!gGame) gGame = new Game;
   if (!gGame->ok) {
     state.SkipWithError("no GL context on this machine");
@@ -137,11 +168,14 @@ void BM_Scene(benchmark::State& state, const char* scene) {
   }
   for (auto _ : state)
     for (int round = 0; round < kRounds; ++round) {
-      Measure(scene, false);
-      Measure(scene, true);
+      Measure(scene, panel, kBefore);
+      Measure(scene, panel, Now());
     }
-  const Side& off = gSides[std::string(scene) + "|off"];
-  const Side& on = gSides[std::string(scene) + "|on"];
+  const std::string name = *panel ? std::string(scene) + " + " + panel : std::string(scene);
+  const Side& off = gSides[name + "|off"];
+  const Side& on = gSides[name + "|on"];
+  state.counters["triangles_off"] = off.triangles;
+  state.counters["triangles_on"] = on.triangles;
   state.counters["drawCalls_off"] = off.drawCalls;
   state.counters["drawCalls_on"] = on.drawCalls;
   state.counters["cpu_ms_off"] = Median(off.cpuMs);
@@ -150,11 +184,12 @@ void BM_Scene(benchmark::State& state, const char* scene) {
   state.counters["wall_ms_on"] = Median(on.wallMs);
   state.counters["cpu_ratio"] = Median(on.cpuMs) > 0 ? Median(off.cpuMs) / Median(on.cpuMs) : 0;
   eng::Renderer::SetBatching(true);
+  eng::World::Get().DestroyAll();
 }
 
-BENCHMARK_CAPTURE(BM_Scene, run_scene, "Sci-Fi City")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scene, endless, "EndlessModel")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scene, start, "StartBlack")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, run_scene, "Sci-Fi City", "")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, result_panel, "Sci-Fi City", "GameOverPanel")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, endless, "EndlessModel", "")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -164,8 +199,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (!gSides.empty()) {
-    std::printf("\nper frame at 540x960 (median of %d frames x %d rounds), batching and culling off | on:\n", kFrames, kRounds);
-    std::printf("%-16s %13s %19s %19s %9s\n", "scene", "draw calls", "cpu ms", "wall ms", "cpu ratio");
+    const Look now = Now();
+    std::printf("\nper frame at 540x960 (median of %d frames x %d rounds), before (batching and culling off, 4x MSAA, "
+                "2048 shadow map) | now (on, %dx MSAA, %d shadow map):\n",
+                kFrames, kRounds, now.samples, now.shadowMap);
+    std::printf("%-28s %13s %19s %19s %10s\n", "scene", "draw calls", "cpu ms", "wall ms", "cpu ratio");
     std::map<std::string, bool> seen;
     for (const auto& [k, v] : gSides) {
       std::string scene = k.substr(0, k.find('|'));
@@ -174,7 +212,7 @@ int main(int argc, char** argv) {
       const Side& off = gSides[scene + "|off"];
       const Side& on = gSides[scene + "|on"];
       const double a = Median(off.cpuMs), b = Median(on.cpuMs);
-      std::printf("%-16s %5d | %5d %8.2f | %8.2f %8.2f | %8.2f %8.2fx\n", scene.c_str(), off.drawCalls, on.drawCalls, a, b,
+      std::printf("%-28s %5d | %5d %8.2f | %8.2f %8.2f | %8.2f %8.2fx\n", scene.c_str(), off.drawCalls, on.drawCalls, a, b,
                   Median(off.wallMs), Median(on.wallMs), b > 0 ? a / b : 0.0);
     }
   }

@@ -40,6 +40,7 @@ uniform mat4 uLightViewProj;
 uniform vec4 uTexST;
 uniform vec3 uLightDir;
 uniform float uNormalBias;
+uniform vec4 uColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -47,7 +48,10 @@ out vec4 vShadow;
 out vec4 vColor;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
-  vColor = aColor;
+  // The colour is the same at every vertex of a source mesh, so it is made linear here, once per vertex
+  // instead of once per pixel (the texture's own colour is made linear in the pixel shader).
+  vec4 c = uColor * aColor;
+  vColor = vec4(pow(max(c.rgb, vec3(0.0)), vec3(2.2)), c.a);
   vec3 n = normalize(uNormalMat * aNormal);
   vWorld = w.xyz;
   vNormal = n;
@@ -70,8 +74,7 @@ in vec4 vShadow;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+uniform vec3 uEmission;  // linear
 uniform vec3 uLightColor;
 uniform vec3 uLightDir;
 uniform vec3 uAmbientSky;
@@ -106,9 +109,13 @@ float shadowAt(vec4 sc) {
 
 void main() {
   vec4 tex = texture(uTex, vUv);
-  vec4 base = uColor * vColor;
-  vec3 albedo = toLinear(base.rgb * tex.rgb);
-  float alpha = base.a * tex.a;
+  float alpha = vColor.a * tex.a;
+  float fogAmount = 0.0;
+  if (uFog.x > 0.5) {
+    float d = length(vWorld - uCamPos);
+    fogAmount = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+  }
+  vec3 albedo = vColor.rgb * toLinear(tex.rgb);
   vec3 col;
   if (uUnlit == 1) {
     col = albedo;
@@ -127,12 +134,8 @@ void main() {
     float highlight = uGloss * 0.3 * pow(max(dot(n, h), 0.0), 28.0) * step(0.0, ndl);
     col = albedo * (ambient + uLightColor * diffuse * lit) + uLightColor * highlight * lit * sh;
   }
-  col += toLinear(uEmission);
-  if (uFog.x > 0.5) {
-    float d = length(vWorld - uCamPos);
-    float f = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-    col = mix(col, uFogColor, f);
-  }
+  col += uEmission;
+  col = mix(col, uFogColor, fogAmount);
   fragColor = vec4(toSrgb(col), alpha);
 }
 )";
@@ -549,7 +552,6 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
     clear |= GL_COLOR_BUFFER_BIT;
   }
   if (cam.clearFlags != CameraClear::Nothing) glClear(clear);
-  if (cam.clearFlags == CameraClear::Skybox) DrawSky(cam, viewProj);
 
   if (lit_.Use()) {
     if (lit_.Rebuilt()) lu_.Fetch(lit_);
@@ -580,6 +582,11 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     DrawMeshes(opaque_, false);
+    // The sky after the opaque pass, behind them: only the pixels they left empty pay for it.
+    if (cam.clearFlags == CameraClear::Skybox) DrawSky(cam, viewProj);
+    lit_.Use();
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -612,7 +619,8 @@ void Gpu::DrawMeshes(const std::vector<DrawItem>& items, bool blended) {
     glUniformMatrix4fv(lu_.model, 1, GL_FALSE, glm::value_ptr(it.model));
     glUniformMatrix3fv(lu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
     glUniform4f(lu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3f(lu_.emission, m.emission.r, m.emission.g, m.emission.b);
+    const Vector3 emission = Linear(m.emission);
+    glUniform3f(lu_.emission, emission.x, emission.y, emission.z);
     glUniform4f(lu_.texST, m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x, m.mainTextureScale.y);
     glUniform1i(lu_.unlit, m.unlit ? 1 : 0);
     glUniform1f(lu_.gloss, m.glossiness);
@@ -637,7 +645,9 @@ void Gpu::DrawSky(const Camera& cam, const Matrix4& viewProj) {
   glUniform3fv(skyCam_, 1, glm::value_ptr(camPos_));
   glUniform3fv(skySky_, 1, glm::value_ptr(Rgb(RenderSettings::skyColor)));
   glUniform3fv(skyHorizon_, 1, glm::value_ptr(Rgb(RenderSettings::horizonColor)));
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, drawn where nothing nearer was.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
