@@ -134,7 +134,11 @@ int StaticBatch::Combine(GameObject* root, std::span<GameObject* const> keep, fl
     auto* r = go->AddComponent<MeshRenderer>(Merge(g, rootInverse), g.material);
     r->castShadows = g.key.cast;
     r->receiveShadows = g.key.receive;
-    for (MeshRenderer* s : g.sources) s->SetEnabled(false);
+    // The sources never draw again; their meshes (unless shared with something else) go.
+    for (MeshRenderer* s : g.sources) {
+      s->SetEnabled(false);
+      s->mesh.reset();
+    }
     merged += int(g.sources.size());
   }
   return merged;

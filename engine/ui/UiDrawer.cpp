@@ -51,7 +51,8 @@ in vec3 vShape;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
+  // Quads without a texture are marked by their uv, so they join the draw of whichever texture is bound.
+  vec4 c = (vUv.x < -1.0 ? vec4(1.0) : texture(uTex, vUv)) * vColor;
   if (vShape.z > 0.0) {
     float r = min(vShape.z, min(vShape.x, vShape.y));
     vec2 q = abs(vLocal) - vShape.xy + vec2(r);
@@ -124,17 +125,22 @@ void UiDrawer::SetClip(bool clipped, const Rect& clip) {
 }
 
 void UiDrawer::AddQuad(const Matrix4& m, Rect q, Rect uv, Color c, Texture* texture, Rect shape, float radius) {
-  unsigned tex = texture ? texture->GlId() : Texture::White()->GlId();
-  if (!tex) return;
+  // 0: no texture (plain white), drawn with any.
+  const bool plain = !texture || texture == Texture::White().get();
+  const unsigned tex = plain ? 0 : texture->GlId();
+  if (!plain && !tex) return;
+  if (plain) uv = {-2, -2, 0, 0};
   const int first = int(vertices_.size() / kFloatsPerVertex);
-  const Batch* last = batches_.empty() ? nullptr : &batches_.back();
+  Batch* last = batches_.empty() ? nullptr : &batches_.back();
   const bool sameClip = last && last->clipped == clipped_ &&
                         (!clipped_ || (last->clip.x == clip_.x && last->clip.y == clip_.y &&
                                        last->clip.width == clip_.width && last->clip.height == clip_.height));
-  if (last && last->texture == tex && sameClip)
-    batches_.back().count += 6;
-  else
+  if (last && sameClip && (plain || last->texture == 0 || last->texture == tex)) {
+    last->count += 6;
+    if (!plain) last->texture = tex;
+  } else {
     batches_.push_back({tex, clipped_, clip_, first, 6});
+  }
   Vector2 centre = shape.Center();
   float hx = shape.width * 0.5f, hy = shape.height * 0.5f;
   const float lx[4] = {q.x, q.x, q.x + q.width, q.x + q.width};
@@ -166,8 +172,10 @@ void UiDrawer::Submit() {
   unsigned bound = 0;
   bool scissor = false;
   Rect scissorRect{0, 0, 0, 0};
+  const unsigned white = Texture::White()->GlId();
   for (const Batch& b : batches_) {
-    if (b.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = b.texture);
+    const unsigned tex = b.texture ? b.texture : white;
+    if (tex != bound) glBindTexture(GL_TEXTURE_2D, bound = tex);
     if (b.clipped != scissor) {
       scissor = b.clipped;
       if (scissor) glEnable(GL_SCISSOR_TEST); else glDisable(GL_SCISSOR_TEST);

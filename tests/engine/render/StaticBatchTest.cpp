@@ -79,8 +79,11 @@ TEST_F(StaticBatching, MergesOnlyWhatCannotMoveAndKeepsPlaceAndColour) {
 
   std::vector<MeshRenderer*> batches = Batches();
   ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(a->mesh, nullptr) << "a merged source keeps no mesh of its own";
+  EXPECT_NE(single->mesh, nullptr);
   // Every vertex of a merged mesh is where its source's was, in the source's colour.
-  const Mesh& box = *a->mesh;
+  const auto boxMesh = Meshes::Box({1, 2, 1});
+  const Mesh& box = *boxMesh;
   const size_t n = box.vertices().size();
   auto check = [&](MeshRenderer* batch, std::initializer_list<MeshRenderer*> sources) {
     const Mesh& m = *batch->mesh;
