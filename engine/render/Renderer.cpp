@@ -297,7 +297,7 @@ class Gpu {
  public:
   bool Draw();
   Renderer::Stats stats;
-  int shadowResolution = 2048;
+  int shadowResolution = 1024;
 
  private:
   bool Prepare();

@@ -20,7 +20,7 @@ class Renderer {
   static bool DrawFrame();
   // Figures of the last drawn frame.
   static const Stats& LastStats();
-  // Shadow map size in texels (square); takes effect at the next frame. Default 2048.
+  // Shadow map size in texels (square); takes effect at the next frame. Default 1024 (the setting's).
   static void SetShadowResolution(int texels);
   // Static batching (StaticBatch) and culling by bounds; on unless LEAPLING_BATCHING is "off" or "0", so a
   // build can be compared with how it drew before. Batching takes effect at the next scene build.
