@@ -23,6 +23,7 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/ui/BackAction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -379,6 +380,13 @@ void BuildRunScene(const RunLook& look) {
   Lighting(look);
   SetPlatformLook(look.platforms ? *look.platforms : DefaultPlatformLook());
   eng::GameObject* floor = look.scenery ? look.scenery(Tuning::Float("world.failAreaDepth")) : nullptr;
+  if (floor) {
+    // The scenery never moves: merge it below its root, all but the floor, whose colour the run changes.
+    eng::Transform* root = &floor->transform();
+    while (root->parent()) root = root->parent();
+    eng::GameObject* keep[] = {floor};
+    eng::StaticBatch::Combine(root->gameObject(), keep);
+  }
 
   // Tuning singletons and the run manager. The generator faces +Z, so platforms go ahead (+Z) or left (-X).
   eng::GameObject* tuning = eng::GameObject::Create("PlayerModle");

@@ -193,6 +193,8 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   Settings::ConnectAudio();
   bool drawing = false;
   if (!o.headless) {
+    Display::SetMsaaSamples(Settings::Values().msaaSamples);
+    Renderer::SetShadowResolution(Settings::Values().shadowMapSize);
     if (!display.Open(o.width, o.height, config.title, false)) {
       std::fprintf(stderr, "%s: could not open a window with OpenGL ES 3 or GL 3.3 (see the log); try --headless\n", argv[0]);
       return 1;

@@ -84,6 +84,8 @@ std::string Settings::Serialise(const SettingsValues& v) {
   j["music"] = v.music;
   j["vibration"] = v.vibration;
   j["fullscreen"] = v.fullscreen;
+  j["msaaSamples"] = v.msaaSamples;
+  j["shadowMapSize"] = v.shadowMapSize;
   if (v.windowWidth > 0 && v.windowHeight > 0) {
     json w;
     w["width"] = v.windowWidth;
@@ -120,6 +122,19 @@ bool Settings::Parse(const std::string& text, SettingsValues& out) {
     else
       Log::Warning("settings: \"boardUrl\" should be text, not {}; using none", j["boardUrl"].dump());
   }
+  auto whole = [&](const char* key, int& field, auto valid, const char* what) {
+    if (!j.contains(key)) return;
+    if (j[key].is_number_integer()) {
+      long long v = j[key].get<long long>();
+      if (v >= -(1LL << 30) && v <= (1LL << 30) && valid(int(v))) {
+        field = int(v);
+        return;
+      }
+    }
+    Log::Warning("settings: \"{}\" should be {}, not {}; using {}", key, what, j[key].dump(), field);
+  };
+  whole("msaaSamples", out.msaaSamples, [](int v) { return v == 0 || v == 2 || v == 4 || v == 8; }, "0, 2, 4 or 8");
+  whole("shadowMapSize", out.shadowMapSize, [](int v) { return v >= 256 && v <= 8192; }, "a whole number from 256 to 8192");
   if (j.contains("window")) {
     const json& w = j["window"];
     auto number = [&](const char* key, int lo, int hi) -> std::optional<int> {

@@ -3,7 +3,9 @@
 //   { "soundEffects": true, "music": true, "vibration": true, "fullscreen": false,
 //     "window": { "width": 540, "height": 960, "x": 100, "y": 40 },
 //     "promoUrl": "http://127.0.0.1:8765/",   (optional: where the cross-promotion pages come from)
-//     "boardUrl": "http://127.0.0.1:8370" }   (optional: a leaderboard server)
+//     "boardUrl": "http://127.0.0.1:8370",    (optional: a leaderboard server)
+//     "msaaSamples": 0, "shadowMapSize": 1024 }
+// The two drawing settings take effect at the next start (the window's context is made once).
 // Where: DATA_DIR/settings.json when --data-dir is given (a test's folder holds everything of its run),
 // else $XDG_CONFIG_HOME/leapling/settings.json, else ~/.config/leapling/settings.json.
 //
@@ -25,6 +27,10 @@ struct SettingsValues {
   std::optional<int> windowX, windowY;    // absent: centred
   std::string promoUrl;                   // empty: the build's own ad server
   std::string boardUrl;                   // "boardUrl": a leaderboard server's address; empty: none
+  // Multisampling of the window (0, 2, 4 or 8) and the shadow map's side in texels (256 to 8192); the defaults
+  // were measured on the software driver (docs/architecture.md, Rendering).
+  int msaaSamples = 0;
+  int shadowMapSize = 1024;
   bool operator==(const SettingsValues&) const = default;
 };
 

@@ -17,11 +17,12 @@ struct ContextRequest {
   int profile, major, minor, samples;
 };
 
-// Tried in order: ES 3.0 with 4x multisampling, ES 3.0 plain, then desktop 3.3 core the same two ways.
+// Tried in order: ES 3.0 with the multisampling asked for, ES 3.0 plain, then desktop 3.3 core the same two
+// ways (-1: the samples asked for).
 constexpr ContextRequest kRequests[] = {
-    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 4},
+    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, -1},
     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0},
-    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 4},
+    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, -1},
     {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0},
 };
 
@@ -43,6 +44,14 @@ void SetAttributes(const ContextRequest& r) {
 }  // namespace
 
 Display::~Display() { Close(); }
+
+void Display::SetMsaaSamples(int samples) {
+  if (samples != 0 && samples != 2 && samples != 4 && samples != 8) {
+    Log::Warning("Display: {}x multisampling is not offered; using none", samples);
+    samples = 0;
+  }
+  samples_ = samples;
+}
 
 bool Display::Open(int width, int height, const std::string& title, bool visible) {
   if (window_) return true;
@@ -67,8 +76,12 @@ bool Display::Open(int width, int height, const std::string& title, bool visible
   // LEAPLING_GL=desktop skips ES, to try the fallback path on machines that have both.
   const char* want = SDL_getenv("LEAPLING_GL");
   bool desktopOnly = want && std::string_view(want) == "desktop";
-  for (const ContextRequest& r : kRequests) {
+  for (ContextRequest r : kRequests) {
     if (desktopOnly && r.profile == SDL_GL_CONTEXT_PROFILE_ES) continue;
+    if (r.samples < 0) {
+      if (samples_ == 0) continue;  // the plain request follows
+      r.samples = samples_;
+    }
     SetAttributes(r);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) continue;

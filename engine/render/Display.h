@@ -34,6 +34,11 @@ class Display {
   // Writes the frame drawn since the last Present as an upright PNG. Call before Present.
   bool SaveScreenshot(const std::string& path);
 
+  // Multisampling asked of the next Open (0, 2, 4 or 8; other values give 0). A context without it is
+  // accepted when the driver refuses.
+  static void SetMsaaSamples(int samples);
+  static int MsaaSamples() { return samples_; }
+
   // Whether swaps are meant to wait for the display (the driver accepted a swap interval of 1).
   bool Vsync() const { return vsync_; }
   // The display's refresh rate in Hz; 0 when SDL does not know it.
@@ -49,6 +54,7 @@ class Display {
   bool ownsVideo_ = false;
   bool vsync_ = false;
   static inline Display* active_ = nullptr;
+  static inline int samples_ = 0;
 };
 
 }  // namespace eng

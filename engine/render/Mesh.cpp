@@ -21,8 +21,9 @@ void Mesh::ReleaseGpu() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
+    if (cbo_) glDeleteBuffers(1, &cbo_);
   }
-  vao_ = vbo_ = ibo_ = 0;
+  vao_ = vbo_ = ibo_ = cbo_ = 0;
 }
 
 void Mesh::MarkDirty() {
@@ -39,6 +40,10 @@ void Mesh::MarkDirty() {
       if (indices_[i] < n && indices_[i + 1] < n && indices_[i + 2] < n)
         kept.insert(kept.end(), {indices_[i], indices_[i + 1], indices_[i + 2]});
     indices_ = std::move(kept);
+  }
+  if (!colors_.empty() && colors_.size() != n) {
+    Log::Warning("Mesh: {} colours for {} vertices; drawing without them", colors_.size(), n);
+    colors_.clear();
   }
   ComputeBounds();
   dirty_ = true;
@@ -59,8 +64,12 @@ void Mesh::ComputeBounds() {
 bool Mesh::Bind() {
   if (!gl::Current() || indices_.empty()) return false;
   if (vao_ && generation_ != gl::Generation()) {
-    vao_ = vbo_ = ibo_ = 0;  // names of a context that is gone
+    vao_ = vbo_ = ibo_ = cbo_ = 0;  // names of a context that is gone
     dirty_ = true;
+  }
+  // A mesh that gained or lost its colours after its first upload gets its vertex array made anew.
+  if (vao_ && dirty_ && (cbo_ != 0) != !colors_.empty()) {
+    ReleaseGpu();
   }
   if (!vao_) {
     glGenVertexArrays(1, &vao_);
@@ -76,6 +85,12 @@ bool Mesh::Bind() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    if (!colors_.empty()) {
+      glGenBuffers(1, &cbo_);
+      glBindBuffer(GL_ARRAY_BUFFER, cbo_);
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+    }
     dirty_ = true;
   } else {
     glBindVertexArray(vao_);
@@ -84,6 +99,10 @@ bool Mesh::Bind() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data(), GL_STATIC_DRAW);
+    if (cbo_) {
+      glBindBuffer(GL_ARRAY_BUFFER, cbo_);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(colors_.size() * sizeof(Color)), colors_.data(), GL_STATIC_DRAW);
+    }
     dirty_ = false;
   }
   return true;

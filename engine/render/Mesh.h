@@ -1,6 +1,8 @@
 #pragma once
 // Triangle mesh kept on the CPU (positions, normals, uvs, 32-bit indices), uploaded to the GPU the first
 // time the renderer draws it while a GL context is current. Call MarkDirty after editing the arrays.
+// Optional per-vertex colours (sRGB, multiplied with the material's colour) let one merged mesh keep the
+// colours of the many objects it was made from.
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +26,9 @@ class Mesh {
 
   std::vector<Vertex>& vertices() { return vertices_; }
   const std::vector<Vertex>& vertices() const { return vertices_; }
+  // Empty, or one colour per vertex.
+  std::vector<Color>& colors() { return colors_; }
+  const std::vector<Color>& colors() const { return colors_; }
   std::vector<uint32_t>& indices() { return indices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   void MarkDirty();
@@ -41,8 +46,9 @@ class Mesh {
   void ReleaseGpu();
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
+  std::vector<Color> colors_;
   Vector3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
-  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, generation_ = 0;
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, cbo_ = 0, generation_ = 0;
   bool dirty_ = true;
 };
 

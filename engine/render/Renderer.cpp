@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -30,6 +32,7 @@ const char* kLitVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;  // merged meshes: each source's colour; otherwise constant white
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
@@ -37,12 +40,18 @@ uniform mat4 uLightViewProj;
 uniform vec4 uTexST;
 uniform vec3 uLightDir;
 uniform float uNormalBias;
+uniform vec4 uColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+out vec4 vColor;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
+  // The colour is the same at every vertex of a source mesh, so it is made linear here, once per vertex
+  // instead of once per pixel (the texture's own colour is made linear in the pixel shader).
+  vec4 c = uColor * aColor;
+  vColor = vec4(pow(max(c.rgb, vec3(0.0)), vec3(2.2)), c.a);
   vec3 n = normalize(uNormalMat * aNormal);
   vWorld = w.xyz;
   vNormal = n;
@@ -62,10 +71,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
+in vec4 vColor;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+uniform vec3 uEmission;  // linear
 uniform vec3 uLightColor;
 uniform vec3 uLightDir;
 uniform vec3 uAmbientSky;
@@ -100,8 +109,13 @@ float shadowAt(vec4 sc) {
 
 void main() {
   vec4 tex = texture(uTex, vUv);
-  vec3 albedo = toLinear(uColor.rgb * tex.rgb);
-  float alpha = uColor.a * tex.a;
+  float alpha = vColor.a * tex.a;
+  float fogAmount = 0.0;
+  if (uFog.x > 0.5) {
+    float d = length(vWorld - uCamPos);
+    fogAmount = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+  }
+  vec3 albedo = vColor.rgb * toLinear(tex.rgb);
   vec3 col;
   if (uUnlit == 1) {
     col = albedo;
@@ -120,12 +134,8 @@ void main() {
     float highlight = uGloss * 0.3 * pow(max(dot(n, h), 0.0), 28.0) * step(0.0, ndl);
     col = albedo * (ambient + uLightColor * diffuse * lit) + uLightColor * highlight * lit * sh;
   }
-  col += toLinear(uEmission);
-  if (uFog.x > 0.5) {
-    float d = length(vWorld - uCamPos);
-    float f = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-    col = mix(col, uFogColor, f);
-  }
+  col += uEmission;
+  col = mix(col, uFogColor, fogAmount);
   fragColor = vec4(toSrgb(col), alpha);
 }
 )";
@@ -253,13 +263,41 @@ struct DrawItem {
   MeshRenderer* renderer;
   Matrix4 model;
   float distance;
+  Vector3 centre, extent;  // world-space bounding box
 };
+
+// The six planes of a view-projection's clip volume (inward normals), for culling boxes that GL would
+// clip away whole anyway.
+struct Frustum {
+  Vector4 planes[6];
+  explicit Frustum(const Matrix4& m) {
+    Vector4 row[4];
+    for (int i = 0; i < 4; ++i) row[i] = Vector4(m[0][i], m[1][i], m[2][i], m[3][i]);
+    for (int i = 0; i < 3; ++i) {
+      planes[2 * i] = row[3] + row[i];
+      planes[2 * i + 1] = row[3] - row[i];
+    }
+  }
+  bool Sees(const Vector3& c, const Vector3& e) const {
+    for (const Vector4& p : planes) {
+      Vector3 n(p);
+      if (glm::dot(n, c) + p.w + glm::dot(glm::abs(n), e) < 0) return false;
+    }
+    return true;
+  }
+};
+
+bool BatchingFromEnvironment() {
+  const char* v = std::getenv("LEAPLING_BATCHING");
+  return !(v && (std::string_view(v) == "off" || std::string_view(v) == "0"));
+}
+bool batchingOn = BatchingFromEnvironment();
 
 class Gpu {
  public:
   bool Draw();
   Renderer::Stats stats;
-  int shadowResolution = 2048;
+  int shadowResolution = 1024;
 
  private:
   bool Prepare();
@@ -360,6 +398,8 @@ bool Gpu::Draw() {
   if (!display || !gl::Current() || display->IsMinimized()) return false;
   display->DrawableSize();  // keeps Screen in step with resizes
   if (!Prepare()) return false;
+  // Meshes without colours of their own read this constant for their colour attribute.
+  glVertexAttrib4f(3, 1, 1, 1, 1);
 
   cameras_.clear();
   for (Camera* c : Camera::All()) cameras_.push_back(c);
@@ -438,7 +478,12 @@ void Gpu::ShadowPass(Camera& cam, Light& light, Matrix4& lightViewProj, float& t
       depthLvp_ = depth_.Uniform("uLightViewProj");
     }
     glUniformMatrix4fv(depthLvp_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const Frustum lightVolume(lightViewProj);
     for (const DrawItem& it : casters_) {
+      if (batchingOn && !lightVolume.Sees(it.centre, it.extent)) {
+        ++stats.culled;
+        continue;
+      }
       Mesh& mesh = *it.renderer->mesh;
       if (!mesh.Bind()) continue;
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(it.model));
@@ -446,7 +491,7 @@ void Gpu::ShadowPass(Camera& cam, Light& light, Matrix4& lightViewProj, float& t
       ++stats.drawCalls;
     }
   }
-  stats.shadowCasters += int(casters_.size());
+  stats.shadowCasters += int(casters_.size());  // culled ones included: what could have cast
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -455,11 +500,12 @@ void Gpu::ShadowPass(Camera& cam, Light& light, Matrix4& lightViewProj, float& t
 }
 
 void Gpu::DrawCamera(Camera& cam, Light* light) {
-  Matrix4 view = cam.viewMatrix(), proj = cam.projectionMatrix(), viewProj = proj * view;
+  Matrix4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
   camPos_ = cam.transform().position();
   Vector3 forward = cam.transform().forward();
 
-  // Gather what this camera sees, by layer.
+  // Gather what this camera sees, by layer; shadow casters are culled later against the light's volume.
+  const Frustum view(viewProj);
   opaque_.clear();
   blended_.clear();
   casters_.clear();
@@ -469,9 +515,17 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
     if (layer < 0 || layer > 31 || !(cam.cullingMask & (1u << layer))) continue;
     Matrix4 model = r->transform().localToWorldMatrix();
     Vector3 centre = Vector3(model * Vector4((r->mesh->boundsMin() + r->mesh->boundsMax()) * 0.5f, 1));
-    DrawItem item{r, model, glm::dot(centre - camPos_, forward)};
-    if (r->castShadows && !r->sharedMaterial()->IsTransparent()) casters_.push_back(item);
-    (r->sharedMaterial()->IsTransparent() ? blended_ : opaque_).push_back(item);
+    const glm::mat3 m3(model);
+    const glm::mat3 absM3(glm::abs(m3[0]), glm::abs(m3[1]), glm::abs(m3[2]));
+    Vector3 extent = absM3 * ((r->mesh->boundsMax() - r->mesh->boundsMin()) * 0.5f);
+    DrawItem item{r, model, glm::dot(centre - camPos_, forward), centre, extent};
+    const bool transparent = r->sharedMaterial()->IsTransparent();
+    if (r->castShadows && !transparent) casters_.push_back(item);
+    if (batchingOn && !view.Sees(centre, extent)) {
+      ++stats.culled;
+      continue;
+    }
+    (transparent ? blended_ : opaque_).push_back(item);
   }
   // Near to far for opaque (less overdraw), far to near for blended.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
@@ -498,7 +552,6 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
     clear |= GL_COLOR_BUFFER_BIT;
   }
   if (cam.clearFlags != CameraClear::Nothing) glClear(clear);
-  if (cam.clearFlags == CameraClear::Skybox) DrawSky(cam, viewProj);
 
   if (lit_.Use()) {
     if (lit_.Rebuilt()) lu_.Fetch(lit_);
@@ -529,6 +582,11 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     DrawMeshes(opaque_, false);
+    // The sky after the opaque pass, behind them: only the pixels they left empty pay for it.
+    if (cam.clearFlags == CameraClear::Skybox) DrawSky(cam, viewProj);
+    lit_.Use();
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -561,7 +619,8 @@ void Gpu::DrawMeshes(const std::vector<DrawItem>& items, bool blended) {
     glUniformMatrix4fv(lu_.model, 1, GL_FALSE, glm::value_ptr(it.model));
     glUniformMatrix3fv(lu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
     glUniform4f(lu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3f(lu_.emission, m.emission.r, m.emission.g, m.emission.b);
+    const Vector3 emission = Linear(m.emission);
+    glUniform3f(lu_.emission, emission.x, emission.y, emission.z);
     glUniform4f(lu_.texST, m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x, m.mainTextureScale.y);
     glUniform1i(lu_.unlit, m.unlit ? 1 : 0);
     glUniform1f(lu_.gloss, m.glossiness);
@@ -586,7 +645,9 @@ void Gpu::DrawSky(const Camera& cam, const Matrix4& viewProj) {
   glUniform3fv(skyCam_, 1, glm::value_ptr(camPos_));
   glUniform3fv(skySky_, 1, glm::value_ptr(Rgb(RenderSettings::skyColor)));
   glUniform3fv(skyHorizon_, 1, glm::value_ptr(Rgb(RenderSettings::horizonColor)));
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, drawn where nothing nearer was.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -744,6 +805,8 @@ void Renderer::Uninstall() {
 bool Renderer::IsInstalled() { return hookId != 0; }
 bool Renderer::DrawFrame() { return TheGpu().Draw(); }
 const Renderer::Stats& Renderer::LastStats() { return TheGpu().stats; }
+void Renderer::SetBatching(bool on) { batchingOn = on; }
+bool Renderer::Batching() { return batchingOn; }
 
 void Renderer::SetShadowResolution(int texels) {
   if (texels < 256 || texels > 8192) {

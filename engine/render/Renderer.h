@@ -9,6 +9,7 @@ class Renderer {
  public:
   struct Stats {
     int cameras = 0, drawCalls = 0, triangles = 0, shadowCasters = 0;
+    int culled = 0;  // renderers left out because they lie outside a camera's or the light's volume
   };
 
   // Registers the Render-phase hook once; later calls do nothing.
@@ -19,8 +20,12 @@ class Renderer {
   static bool DrawFrame();
   // Figures of the last drawn frame.
   static const Stats& LastStats();
-  // Shadow map size in texels (square); takes effect at the next frame. Default 2048.
+  // Shadow map size in texels (square); takes effect at the next frame. Default 1024 (the setting's).
   static void SetShadowResolution(int texels);
+  // Static batching (StaticBatch) and culling by bounds; on unless LEAPLING_BATCHING is "off" or "0", so a
+  // build can be compared with how it drew before. Batching takes effect at the next scene build.
+  static void SetBatching(bool on);
+  static bool Batching();
 };
 
 }  // namespace eng

@@ -51,7 +51,8 @@ in vec3 vShape;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
+  // Quads without a texture are marked by their uv, so they join the draw of whichever texture is bound.
+  vec4 c = (vUv.x < -1.0 ? vec4(1.0) : texture(uTex, vUv)) * vColor;
   if (vShape.z > 0.0) {
     float r = min(vShape.z, min(vShape.x, vShape.y));
     vec2 q = abs(vLocal) - vShape.xy + vec2(r);
@@ -103,7 +104,9 @@ bool UiDrawer::EnsureGl() {
     offset += size_t(sizes[i]);
   }
   glBindVertexArray(0);
+  vboBytes_ = 0;
   vertices_.reserve(size_t(kFloatsPerVertex) * 6 * 512);
+  batches_.reserve(256);
   return true;
 }
 
@@ -116,35 +119,27 @@ void UiDrawer::Release() {
   uScreen_ = uTex_ = -1;
 }
 
-void UiDrawer::Flush() {
-  if (vertices_.empty()) return;
-  glBindTexture(GL_TEXTURE_2D, boundTex_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / kFloatsPerVertex));
-  vertices_.clear();
-}
-
 void UiDrawer::SetClip(bool clipped, const Rect& clip) {
-  bool same = clipped == clipped_ && (!clipped || (clip.x == clip_.x && clip.y == clip_.y && clip.width == clip_.width &&
-                                                   clip.height == clip_.height));
-  if (same) return;
-  Flush();
   clipped_ = clipped;
   clip_ = clip;
-  if (clipped) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(std::floor(clip.x)), GLint(std::floor(clip.y)), GLsizei(std::ceil(clip.width)), GLsizei(std::ceil(clip.height)));
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
 }
 
 void UiDrawer::AddQuad(const Matrix4& m, Rect q, Rect uv, Color c, Texture* texture, Rect shape, float radius) {
-  unsigned tex = texture ? texture->GlId() : Texture::White()->GlId();
-  if (!tex) return;
-  if (tex != boundTex_) {
-    Flush();
-    boundTex_ = tex;
+  // 0: no texture (plain white), drawn with any.
+  const bool plain = !texture || texture == Texture::White().get();
+  const unsigned tex = plain ? 0 : texture->GlId();
+  if (!plain && !tex) return;
+  if (plain) uv = {-2, -2, 0, 0};
+  const int first = int(vertices_.size() / kFloatsPerVertex);
+  Batch* last = batches_.empty() ? nullptr : &batches_.back();
+  const bool sameClip = last && last->clipped == clipped_ &&
+                        (!clipped_ || (last->clip.x == clip_.x && last->clip.y == clip_.y &&
+                                       last->clip.width == clip_.width && last->clip.height == clip_.height));
+  if (last && sameClip && (plain || last->texture == 0 || last->texture == tex)) {
+    last->count += 6;
+    if (!plain) last->texture = tex;
+  } else {
+    batches_.push_back({tex, clipped_, clip_, first, 6});
   }
   Vector2 centre = shape.Center();
   float hx = shape.width * 0.5f, hy = shape.height * 0.5f;
@@ -160,6 +155,40 @@ void UiDrawer::AddQuad(const Matrix4& m, Rect q, Rect uv, Color c, Texture* text
     vertices_.insert(vertices_.end(), v, v + kFloatsPerVertex);
   }
   ++quads_;
+}
+
+// One upload of the whole frame, then a draw per batch.
+void UiDrawer::Submit() {
+  lastDraws_ = 0;
+  if (vertices_.empty()) return;
+  const size_t bytes = vertices_.size() * sizeof(float);
+  if (bytes > vboBytes_) {
+    vboBytes_ = std::max(bytes, vboBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes_), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes_), nullptr, GL_STREAM_DRAW);  // orphans last frame's
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+  unsigned bound = 0;
+  bool scissor = false;
+  Rect scissorRect{0, 0, 0, 0};
+  const unsigned white = Texture::White()->GlId();
+  for (const Batch& b : batches_) {
+    const unsigned tex = b.texture ? b.texture : white;
+    if (tex != bound) glBindTexture(GL_TEXTURE_2D, bound = tex);
+    if (b.clipped != scissor) {
+      scissor = b.clipped;
+      if (scissor) glEnable(GL_SCISSOR_TEST); else glDisable(GL_SCISSOR_TEST);
+    }
+    if (b.clipped && (b.clip.x != scissorRect.x || b.clip.y != scissorRect.y || b.clip.width != scissorRect.width ||
+                      b.clip.height != scissorRect.height)) {
+      scissorRect = b.clip;
+      glScissor(GLint(std::floor(b.clip.x)), GLint(std::floor(b.clip.y)), GLsizei(std::ceil(b.clip.width)),
+                GLsizei(std::ceil(b.clip.height)));
+    }
+    glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    ++lastDraws_;
+  }
 }
 
 void UiDrawer::DrawTree(Transform* t, float alpha, bool clipped, Rect clip, float ppu) {
@@ -203,7 +232,8 @@ void UiDrawer::Render() {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  boundTex_ = 0;
+  vertices_.clear();
+  batches_.clear();
   clipped_ = false;
   glDisable(GL_SCISSOR_TEST);
   for (Canvas* c : canvases) {
@@ -211,7 +241,9 @@ void UiDrawer::Render() {
     float ppu = c->scaleFactor();
     DrawTree(&c->transform(), 1, false, {0, 0, 0, 0}, ppu);
   }
-  Flush();
+  Submit();
+  vertices_.clear();
+  batches_.clear();
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glUseProgram(0);

@@ -1,6 +1,7 @@
 #pragma once
 // Draws every enabled root canvas over the 3D frame with one small shader: textured, tinted quads,
-// optionally shaped as antialiased rounded rectangles, batched until the texture or the clip changes.
+// optionally shaped as antialiased rounded rectangles. The whole frame's quads go up in one vertex upload;
+// a draw is issued per run of quads with the same texture and clip.
 // Only the Render hook calls it, and it makes no GL call unless a display's GL context is current.
 #include <vector>
 
@@ -24,21 +25,31 @@ class UiDrawer {
   void Release();
   // Quads drawn in the last Render (for tests and benchmarks).
   int lastQuadCount() const { return lastQuads_; }
+  // Draw calls of the last Render.
+  int lastDrawCount() const { return lastDraws_; }
 
  private:
   UiDrawer() = default;
   bool EnsureGl();
-  void Flush();
+  void Submit();
   void SetClip(bool clipped, const Rect& clip);
   void DrawTree(Transform* t, float alpha, bool clipped, Rect clip, float ppu);
 
+  // A run of vertices drawn with one texture and one clip.
+  struct Batch {
+    unsigned texture;
+    bool clipped;
+    Rect clip;
+    int first, count;
+  };
   std::vector<float> vertices_;
+  std::vector<Batch> batches_;
   unsigned vao_ = 0, vbo_ = 0, generation_ = 0;
+  size_t vboBytes_ = 0;
   int uScreen_ = -1, uTex_ = -1;
-  unsigned boundTex_ = 0;
   bool clipped_ = false;
   Rect clip_{0, 0, 0, 0};
-  int quads_ = 0, lastQuads_ = 0;
+  int quads_ = 0, lastQuads_ = 0, lastDraws_ = 0;
 };
 
 }  // namespace eng

@@ -98,6 +98,29 @@ TEST_F(SettingsTest, BoardAddressSurvivesAChangeOfASwitch) {
   EXPECT_EQ(Settings::Values().boardUrl, "") << "a number is no address";
 }
 
+TEST_F(SettingsTest, DrawingSettingsTakeOnlyWhatTheDriverCanDo) {
+  struct Case {
+    const char* text;
+    int samples, shadowMap;
+  } cases[] = {
+      {R"({})", 0, 1024},
+      {R"({"msaaSamples": 4, "shadowMapSize": 2048})", 4, 2048},
+      {R"({"msaaSamples": 3, "shadowMapSize": 100})", 0, 1024},
+      {R"({"msaaSamples": "4", "shadowMapSize": 1e12})", 0, 1024},
+      {R"({"msaaSamples": 8, "shadowMapSize": 8193})", 8, 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SettingsValues v;
+    ASSERT_TRUE(Settings::Parse(c.text, v));
+    EXPECT_EQ(v.msaaSamples, c.samples);
+    EXPECT_EQ(v.shadowMapSize, c.shadowMap);
+    SettingsValues back;
+    ASSERT_TRUE(Settings::Parse(Settings::Serialise(v), back));
+    EXPECT_EQ(back, v);
+  }
+}
+
 TEST_F(SettingsTest, FolderFollowsTheDataDirOptionElseXdgConfigHome) {
   EXPECT_EQ(Settings::PathFor("/tmp/d"), "/tmp/d/settings.json");
   ::setenv("XDG_CONFIG_HOME", "/x/config", 1);

@@ -57,3 +57,42 @@ TEST_F(UiTest, DrawsRoundedImagesTransparencyAndText) {
   EXPECT_GT(lit, 100) << "the text's glyphs";
   UiDrawer::Get().Release();
 }
+
+// Plain quads join the draw of the texture before them, and everything still lands in the order it was
+// laid out: a plain panel laid over a text hides it.
+TEST_F(UiTest, PlainQuadsShareDrawsAndKeepTheirOrder) {
+  Display display;
+  if (!display.Open(200, 200, "ui", false)) GTEST_SKIP() << "no GL context on this machine";
+  display.DrawableSize();
+  auto* canvas = MakeCanvas();
+  canvas->GetComponent<Canvas>()->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+  auto label = [&](const char* name, Vector2 pos) {
+    auto* go = MakeElement(name, canvas, {0, 0}, {80, 60}, pos, false);
+    auto* t = go->AddComponent<Text>();
+    t->SetText("88");
+    t->SetFontSize(40);
+    t->SetBold(true);
+  };
+  MakeElement("Under", canvas, {0, 0}, {90, 70}, {50, 50})->GetComponent<Image>()->SetColor(Color(1, 0, 0, 1));
+  label("Hidden", {50, 50});
+  MakeElement("Cover", canvas, {0, 0}, {90, 70}, {50, 50})->GetComponent<Image>()->SetColor(Color(0, 0, 1, 1));
+  label("Shown", {150, 150});
+
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Canvas::ForceUpdateCanvases();
+  UiDrawer::Get().Render();
+  Pixels px;
+  ASSERT_TRUE(display.ReadPixels(px.rgba, px.w, px.h));
+  EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 4);
+  EXPECT_EQ(UiDrawer::Get().lastDrawCount(), 2) << "one draw per text texture";
+  int hiddenGlyphs = 0, shownGlyphs = 0;
+  for (int y = 20; y < 80; ++y)
+    for (int x = 10; x < 90; ++x) hiddenGlyphs += px.At(x, y, 1) > 100 ? 1 : 0;
+  for (int y = 120; y < 180; ++y)
+    for (int x = 110; x < 190; ++x) shownGlyphs += px.At(x, y, 1) > 128 ? 1 : 0;
+  EXPECT_EQ(hiddenGlyphs, 0) << "the cover is drawn after the text under it";
+  EXPECT_EQ(px.At(50, 50, 2), 255);
+  EXPECT_GT(shownGlyphs, 100);
+  UiDrawer::Get().Release();
+}

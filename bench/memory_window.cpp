@@ -1,0 +1,98 @@
+// Resident memory of the game while it plays in a window, against the bare window program (the floor: SDL2
+// and an OpenGL ES 3 context with the same multisampling, nothing of the engine) in the same run. Both run
+// on the display in DISPLAY (start this under xvfb-run or scripts/play-window's display); the game plays by
+// itself (--autoplay) in a scratch data folder whose settings.json holds the context settings measured.
+// Resident memory (VmRSS) is sampled every 100 ms from 3 s to 10 s after the start, and the largest sample
+// is kept; the runs alternate, twice each, and the smaller of the two is reported.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_memory_window [SAMPLES SHADOWMAP]...
+//
+// With no arguments it measures the defaults and the previous build's settings (4x MSAA, 2048 shadow map).
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/Settings.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+long ResidentKiB(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Starts argv, samples its resident memory, stops it; the largest sample in KiB.
+long PeakKiB(const std::vector<std::string>& args) {
+  std::fflush(stdout);  // or the child's copy of the buffer is written again
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pid < 0) return 0;
+  using namespace std::chrono;
+  const auto start = steady_clock::now();
+  long peak = 0;
+  while (steady_clock::now() - start < seconds(10)) {
+    std::this_thread::sleep_for(milliseconds(100));
+    if (steady_clock::now() - start >= seconds(3)) peak = std::max(peak, ResidentKiB(pid));
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return 0;  // it ended early: no figure
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  return peak;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "bench_memory_window: no DISPLAY; run it under xvfb-run\n");
+    return 2;
+  }
+  const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+  const std::string game = (bin / "leapling").string(), bare = (bin / "bench_bare_window").string();
+  std::vector<std::pair<int, int>> cases;
+  for (int i = 1; i + 1 < argc; i += 2) cases.push_back({std::atoi(argv[i]), std::atoi(argv[i + 1])});
+  if (cases.empty()) {
+    eng::SettingsValues defaults;
+    cases = {{defaults.msaaSamples, defaults.shadowMapSize}, {4, 2048}};
+  }
+  std::printf("resident memory while playing in a window, MiB (largest sample 3-10 s after start, best of 2)\n");
+  std::printf("%6s %10s %10s %10s %12s\n", "MSAA", "shadowmap", "game", "bare", "game - bare");
+  for (auto [samples, shadow] : cases) {
+    char tmpl[] = "/tmp/leapling-mem-XXXXXX";
+    const std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp/leapling-mem";
+    std::ofstream(dir + "/settings.json") << "{\"msaaSamples\": " << samples << ", \"shadowMapSize\": " << shadow << "}\n";
+    long g = 0, b = 0;
+    for (int round = 0; round < 2; ++round) {
+      long gk = PeakKiB({game, "--data-dir", dir, "--mute", "--seed", "3", "--autoplay"});
+      long bk = PeakKiB({bare, "--samples", std::to_string(samples), "--hold", "11"});
+      g = round == 0 || (gk && gk < g) ? gk : g;
+      b = round == 0 || (bk && bk < b) ? bk : b;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    std::printf("%5dx %10d %10.1f %10.1f %+12.1f\n", samples, shadow, g / 1024.0, b / 1024.0, (g - b) / 1024.0);
+  }
+  return 0;
+}
