@@ -127,6 +127,11 @@ bool InputRecord::Parse(const std::string& text, InputRecording& out, std::strin
     auto w = Words(raw);
     if (w.empty()) continue;
     long long n = 0;
+    static constexpr std::string_view kHeaderKeys[5] = {"seed", "scene", "size", "dt", "frames"};
+    for (int k = 0; k < 5; ++k) {
+      if (w[0] != kHeaderKeys[k]) continue;
+      if (seen[k]) return bad(fmt::format("the header gives '{}' twice", w[0]));
+    }
     if (w[0] == "seed") {
       uint64_t seed = 0;
       auto [end, ec] = w.size() == 2 ? std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed)

@@ -62,6 +62,10 @@ std::optional<StartEndlessModel::Clock::time_point> StartEndlessModel::ParseTime
   if (!date.ok()) return std::nullopt;
   const minutes offset{(text[19] == '-' ? -1 : 1) * (oh * 60 + om)};
   const sys_seconds utc = sys_days{date} + hours{h} + minutes{mi} + seconds{s} - offset;
+  // The clock counts nanoseconds: about 292 years either side of 1970. A text outside that is not a time
+  // the game can hold (converting it would overflow).
+  if (utc < time_point_cast<seconds>(Clock::time_point::min()) || utc > time_point_cast<seconds>(Clock::time_point::max()))
+    return std::nullopt;
   return time_point_cast<Clock::duration>(utc);
 }
 

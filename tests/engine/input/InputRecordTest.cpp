@@ -77,6 +77,8 @@ TEST(InputRecordText, DamagedOrForeignTextIsRefusedWithTheLineAndWhy) {
       {h + "5 down 0 0 inf 1\n", "7: bad position"},
       {h + "5 down 0 0 1 1e40\n", "7: bad position"},
       {h + "-5 down 0 0 1 1\n", "7: bad frame '-5'"},
+      {h + "50 down 0 0 1 1\nframes 10\n", "8: the header gives 'frames' twice"},
+      {h + "seed 8\n", "7: the header gives 'seed' twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
