@@ -290,6 +290,8 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   }
   if (config.onExit) config.onExit();
   if (!o.dumpScene.empty() && !SceneDump::Write(o.dumpScene)) exitCode = exitCode ? exitCode : 1;
+  // Pools and scenes that leak objects show here first (the soak compares this count after short and long runs).
+  Log::Info("{} objects alive at exit", World::Get().ObjectCount());
   // Objects go first: their OnDestroy may still save (a reward flight cut short credits at once).
   World::Get().DestroyAll();
   store.Finish();  // a last try at failed writes, and a line naming whatever is still lost
