@@ -60,7 +60,8 @@ bool Whole(std::string_view t, long long lo, long long hi, long long& out) {
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno || *end || v < lo || v > hi) return false;
+  // The whole word, up to its last byte: a NUL inside it must not end the number early.
+  if (errno || end != s.c_str() + s.size() || v < lo || v > hi) return false;
   out = v;
   return true;
 }
@@ -71,7 +72,7 @@ bool Real(std::string_view t, float& out) {
   char* end = nullptr;
   errno = 0;
   float v = std::strtof(s.c_str(), &end);
-  if (errno || *end || !std::isfinite(v)) return false;
+  if (errno || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
@@ -143,6 +144,8 @@ bool InputRecord::Parse(const std::string& text, InputRecording& out, std::strin
       while (at < raw.size() && raw[at] == ' ') ++at;
       if (at >= raw.size()) return bad("expected 'scene NAME'");
       out.scene = raw.substr(at), seen[1] = true;
+      for (unsigned char c : out.scene)
+        if (c < 0x20 || c == 0x7f) return bad("a scene name holds no control characters");
     } else if (w[0] == "size") {
       long long wd = 0, ht = 0;
       if (w.size() != 3 || !Whole(w[1], 64, 8192, wd) || !Whole(w[2], 64, 8192, ht))

@@ -79,6 +79,9 @@ TEST(InputRecordText, DamagedOrForeignTextIsRefusedWithTheLineAndWhy) {
       {h + "-5 down 0 0 1 1\n", "7: bad frame '-5'"},
       {h + "50 down 0 0 1 1\nframes 10\n", "8: the header gives 'frames' twice"},
       {h + "seed 8\n", "7: the header gives 'seed' twice"},
+      {"leapling-input 1\nscene Sci-Fi City\r\r\n", "2: a scene name holds no control characters"},
+      {std::string("leapling-input 1\ndt 0.01\0garbage\n", 33), "2: expected 'dt SECONDS'"},
+      {std::string("leapling-input 1\nframes 12\0\n", 29), "2: expected 'frames N'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
