@@ -81,7 +81,7 @@ TEST(InputRecordText, DamagedOrForeignTextIsRefusedWithTheLineAndWhy) {
       {h + "seed 8\n", "7: the header gives 'seed' twice"},
       {"leapling-input 1\nscene Sci-Fi City\r\r\n", "2: a scene name holds no control characters"},
       {std::string("leapling-input 1\ndt 0.01\0garbage\n", 33), "2: expected 'dt SECONDS'"},
-      {std::string("leapling-input 1\nframes 12\0\n", 29), "2: expected 'frames N'"},
+      {std::string("leapling-input 1\nframes 12\0\n", 28), "2: expected 'frames N'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
