@@ -137,6 +137,12 @@ TEST_F(Replay, DamagedOrForeignRecordingIsRefusedWithStatusTwo) {
       {"leapling-input 1\nseed 1\nscene Sci-Fi City\nsize 540 960\ndt 0.0166666675\nframes 10\n3 down 0 0 1\n",
        "7: expected 'FRAME KIND BUTTON FINGER X Y'"},
   };
+  const fs::path good = root_ / "good.rec";
+  std::ofstream(good) << "leapling-input 1\nseed 1\nscene Sci-Fi City\nsize 540 960\ndt 0.0166666675\nframes 10\n";
+  // What the recording decides cannot be asked for a second time on the command line.
+  const Outcome twice = Play("twice", {"--headless", "--replay", good.string(), "--seed", "2"});
+  EXPECT_EQ(twice.exitCode, 2);
+  EXPECT_NE(twice.err.find("--replay takes the seed, scene"), std::string::npos) << twice.err;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const fs::path file = root_ / "bad.rec";
