@@ -13,6 +13,7 @@
 #include "engine/app/FocusPause.h"
 #include "engine/app/FramePacer.h"
 #include "engine/app/GameWindow.h"
+#include "engine/app/StateHash.h"
 #include "engine/app/Settings.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Json.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecord.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Display.h"
@@ -157,6 +159,27 @@ int App::Run(int argc, char** argv, AppConfig& config) {
     return 2;
   }
 
+  // A replay repeats the recorded run: its seed, first scene, size, frame time and length.
+  InputRecording replay;
+  if (!o.replay.empty() && (o.seed || !o.scene.empty() || o.sizeGiven || o.fixedDtGiven || !o.inputScript.empty())) {
+    std::fprintf(stderr, "%s: --replay takes the seed, scene, size, frame time and input from the recording; leave out "
+                 "--seed, --scene, --size, --fixed-dt and --input-script\n", argv[0]);
+    return 2;
+  }
+  if (!o.replay.empty()) {
+    if (!InputRecord::Load(o.replay, replay, error)) {
+      std::fprintf(stderr, "%s: replay %s refused: %s\n", argv[0], o.replay.c_str(), error.c_str());
+      return 2;
+    }
+    o.seed = replay.seed;
+    o.scene = replay.scene;
+    o.width = replay.width, o.height = replay.height, o.sizeGiven = true;
+    o.fixedDt = replay.fixedDt, o.fixedDtGiven = true;
+    if (o.frames < 0) o.frames = replay.frames;
+  }
+  // A recorded play runs on a fixed frame time, so that its replay steps the same frames.
+  if (!o.record.empty()) o.fixedDtGiven = true;
+
   // Data folder, log file and save.
   s.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
   std::error_code ec;
@@ -165,6 +188,10 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   Log::OpenFile(s.dataDir + "/leapling.log");
   Log::Info("Leapling starting; data folder {}", s.dataDir);
   KeyValueStore store(s.dataDir + "/save.db");
+  if (!o.writeJournal.empty() && !store.OpenWriteJournal(o.writeJournal)) {
+    std::fprintf(stderr, "%s: cannot open the write journal %s\n", argv[0], o.writeJournal.c_str());
+    return 2;
+  }
   Settings::Load(Settings::PathFor(o.dataDir));
   Prefs::Use(&store);
   // Scene loads are where a pause does not show: the save's log is folded into the file there.
@@ -173,7 +200,10 @@ int App::Run(int argc, char** argv, AppConfig& config) {
     ~CheckpointAtLoads() { World::Get().RemoveHook(hook); }
   } checkpointAtLoads{World::Get().AddHook(FramePhase::SceneLoaded, [&store] { store.Checkpoint(); })};
 
-  Random::Seed(o.seed ? *o.seed : (o.headless ? 0 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
+  const uint64_t seed =
+      o.seed ? *o.seed : (o.headless ? 0 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::Seed(seed);
+  StateHash::Reset();
   Time::Reset();
   Screen::SetSize(o.width, o.height);
 
@@ -224,6 +254,9 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   }
   if (config.onStarted) config.onStarted(o);
   SceneManager::LoadSceneNow(first);
+  if (!o.replay.empty()) InputRecord::StartReplay(std::move(replay));
+  if (!o.record.empty()) InputRecord::StartRecording();
+  const int recordWidth = Screen::width(), recordHeight = Screen::height();
 
   int exitCode = 0;
   long frame = 0;
@@ -236,7 +269,7 @@ int App::Run(int argc, char** argv, AppConfig& config) {
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) s.quit = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) display.DrawableSize();
-        Input::HandleSdlEvent(e);
+        if (o.replay.empty()) Input::HandleSdlEvent(e);  // a replay's input is the recording's alone
         FocusPause::HandleEvent(e);
         GameWindow::HandleEvent(e, display.window());
       }
@@ -253,6 +286,7 @@ int App::Run(int argc, char** argv, AppConfig& config) {
     const bool drawsLaunchScene = SceneManager::ActiveSceneBuildIndex() == 0;
     World::Get().RunFrame(dt);
     ++frame;
+    if (o.stateHash) StateHash::Frame();
     const std::string& scriptFailure = ScriptedInput::Failure();
     if (!scriptFailure.empty()) {
       std::fprintf(stderr, "%s: input script %s: %s\n", argv[0], o.inputScript.c_str(), scriptFailure.c_str());
@@ -272,8 +306,31 @@ int App::Run(int argc, char** argv, AppConfig& config) {
     exitCode = 128 + g_stopSignal;
   }
 
+  if (!o.record.empty()) {
+    InputRecording r;
+    r.seed = seed;
+    r.scene = first;
+    r.width = recordWidth, r.height = recordHeight;
+    r.fixedDt = o.fixedDt;
+    r.frames = frame;
+    r.items = InputRecord::StopRecording();
+    if (!InputRecord::Save(o.record, r, error)) {
+      std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+      exitCode = exitCode ? exitCode : 1;
+    } else {
+      Log::Info("recorded {} input events over {} frames to {}", r.items.size(), frame, o.record);
+    }
+  }
+  if (!o.replay.empty()) InputRecord::StopReplay();
+  if (o.stateHash) {
+    Log::Info("state hash {:016x} after {} frames", StateHash::Value(), frame);
+    std::printf("state-hash %016llx\n", static_cast<unsigned long long>(StateHash::Value()));
+    std::fflush(stdout);
+  }
   if (config.onExit) config.onExit();
   if (!o.dumpScene.empty() && !SceneDump::Write(o.dumpScene)) exitCode = exitCode ? exitCode : 1;
+  // Pools and scenes that leak objects show here first (the soak compares this count after short and long runs).
+  Log::Info("{} objects alive at exit", World::Get().ObjectCount());
   // Objects go first: their OnDestroy may still save (a reward flight cut short credits at once).
   World::Get().DestroyAll();
   store.Finish();  // a last try at failed writes, and a line naming whatever is still lost

@@ -74,6 +74,14 @@ bool CommandLine::Parse(int argc, char** argv, AppOptions& o, std::string& error
       if (!named(o.screenshot, "a file")) return false;
     } else if (a == "--dump-scene") {
       if (!named(o.dumpScene, "a file")) return false;
+    } else if (a == "--write-journal") {
+      if (!named(o.writeJournal, "a file")) return false;
+    } else if (a == "--state-hash") {
+      o.stateHash = true;
+    } else if (a == "--record") {
+      if (!named(o.record, "a file")) return false;
+    } else if (a == "--replay") {
+      if (!named(o.replay, "a file")) return false;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       if (!ParseLong(v, o.frames) || o.frames < 0) return error = "--frames needs a whole number of frames, not '" + v + "'", false;
@@ -129,7 +137,11 @@ std::string CommandLine::Usage(const std::string& program) const {
       "  --screenshot FILE    write the last frame as a PNG\n"
       "  --dump-scene FILE    write the active scene as JSON at exit\n"
       "  --size WxH           window size in pixels, 64 to 8192 a side (default 540x960)\n"
-      "  --mute               no sound\n";
+      "  --mute               no sound\n"
+      "  --state-hash         print a hash of the run's state (objects, bodies, time, random generator) at exit\n"
+      "  --record FILE        write the play's input with its frames to FILE at exit (the frame time is fixed)\n"
+      "  --replay FILE        play a recorded input back, with its seed, scene, size, frame time and length\n"
+      "  --write-journal FILE append each save write to FILE before it is made and once it is committed\n";
   for (const Extra& e : extras_) {
     std::string left = e.name + (e.valueName.empty() ? "" : " " + e.valueName);
     if (left.size() < 20) left.resize(20, ' ');

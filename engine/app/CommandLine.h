@@ -22,6 +22,10 @@ struct AppOptions {
   int width = 540, height = 960;
   bool sizeGiven = false;     // --size: exactly this window size, not fitted to the screen nor remembered
   bool mute = false;
+  std::string writeJournal;   // a line per save write, before and once committed (the kill harness)
+  bool stateHash = false;     // print the hash of the run's state, folded every frame, at exit
+  std::string record;         // write the play's input events to this file at exit
+  std::string replay;         // play a recorded input file back (its seed, scene, size, frame time, length)
 };
 
 class CommandLine {

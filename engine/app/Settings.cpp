@@ -86,11 +86,15 @@ std::string Settings::Serialise(const SettingsValues& v) {
   j["fullscreen"] = v.fullscreen;
   j["msaaSamples"] = v.msaaSamples;
   j["shadowMapSize"] = v.shadowMapSize;
-  if (v.windowWidth > 0 && v.windowHeight > 0) {
+  // Size and place are kept apart: a file that gives a place without a usable size keeps its place.
+  const bool size = v.windowWidth > 0 && v.windowHeight > 0, place = v.windowX && v.windowY;
+  if (size || place) {
     json w;
-    w["width"] = v.windowWidth;
-    w["height"] = v.windowHeight;
-    if (v.windowX && v.windowY) {
+    if (size) {
+      w["width"] = v.windowWidth;
+      w["height"] = v.windowHeight;
+    }
+    if (place) {
       w["x"] = *v.windowX;
       w["y"] = *v.windowY;
     }

@@ -24,6 +24,10 @@ void Random::Seed(uint64_t seed) {
   if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
 }
 
+void Random::GetState(uint32_t out[4]) {
+  for (int i = 0; i < 4; ++i) out[i] = s[i];
+}
+
 uint32_t Random::NextU32() {
   const uint32_t result = Rotl(s[1] * 5, 7) * 9;
   const uint32_t t = s[1] << 9;

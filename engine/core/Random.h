@@ -15,6 +15,8 @@ class Random {
   static float Range(float minInclusive, float maxInclusive);
   // Float in [0, 1].
   static float Value();
+  // The generator's whole state (the run's state hash takes it in).
+  static void GetState(uint32_t out[4]);
 };
 
 }  // namespace eng

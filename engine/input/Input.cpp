@@ -20,12 +20,7 @@ constexpr int kButtons = 3;      // left, right, middle
 constexpr int kMaxTouches = 10;  // more fingers than this are ignored
 constexpr size_t kMaxQueued = 4096;
 
-struct Event {
-  enum Kind { Down, Up, Motion, FingerDown, FingerUp, FingerMotion, CancelAll, KeyDown, KeyUp, PadDown, PadUp, PadsGone } kind;
-  int button = 0;
-  int64_t finger = 0;
-  Vector2 pos{0, 0};
-};
+using Event = InputEvent;
 
 struct Button {
   bool held = false, down = false, up = false;
@@ -54,6 +49,7 @@ struct State {
   std::optional<Vector2> actionPoint;
   int hook = 0;
   bool warnedFull = false;
+  Input::Tap tap = nullptr;
   State() { queue.reserve(256); }
 };
 
@@ -410,6 +406,9 @@ void Input::InjectPadButton(PadButton b, bool down) {
   Push(Event{down ? Event::PadDown : Event::PadUp, int(b)});
 }
 
+void Input::InjectEvent(const InputEvent& e) { Push(e); }
+void Input::SetTap(Tap tap) { S().tap = tap; }
+
 bool Input::GetKey(Key k) { return k < Key::Count && S().keys[int(k)].held; }
 bool Input::GetKeyDown(Key k) { return k < Key::Count && S().keys[int(k)].down; }
 bool Input::GetKeyUp(Key k) { return k < Key::Count && S().keys[int(k)].up; }
@@ -443,7 +442,10 @@ void Input::Sample() {
   s.fingerCount = kept;
 
   size_t applied = 0;
-  while (applied < s.queue.size() && Apply(s.queue[applied])) ++applied;
+  while (applied < s.queue.size() && Apply(s.queue[applied])) {
+    if (s.tap) s.tap(s.queue[applied]);
+    ++applied;
+  }
   s.queue.erase(s.queue.begin(), s.queue.begin() + long(applied));
   s.warnedFull = false;
 }

@@ -8,6 +8,7 @@
 // it is the primary pointer, pressed at actionPoint() (the middle of the play area), so a charge made with
 // a key is the same as one made with the mouse. While a UI button has keyboard focus the UI turns that off
 // (SetActionKeysPressPointer(false)) and the keys press the focused button instead.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,15 @@ struct Touch {
   int fingerId = 0;
   Vector2 position{0, 0};
   TouchPhase phase = TouchPhase::Began;
+};
+
+// One change of the pointer, a touch, a key or a pad button, as queued and applied at sampling. Positions are
+// pixels with the origin at the lower left; `button` is the mouse button, Key or PadButton.
+struct InputEvent {
+  enum Kind { Down, Up, Motion, FingerDown, FingerUp, FingerMotion, CancelAll, KeyDown, KeyUp, PadDown, PadUp, PadsGone } kind;
+  int button = 0;
+  int64_t finger = 0;
+  Vector2 pos{0, 0};
 };
 
 class Input {
@@ -68,6 +78,11 @@ class Input {
   static void InjectRelease();
   static void InjectKey(Key k, bool down);
   static void InjectPadButton(PadButton b, bool down);
+  // Queues an event as it was applied in a recorded play (replays).
+  static void InjectEvent(const InputEvent& e);
+  // Called with every event as sampling applies it (recording); null: none.
+  using Tap = void (*)(const InputEvent& e);
+  static void SetTap(Tap tap);
 
   // Game controllers: opens the controller subsystem and the pads already connected (windowed runs
   // only; headless runs read no devices). Later pads are opened as SDL reports them.

@@ -1,6 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -331,6 +332,7 @@ KeyValueStore::~KeyValueStore() {
   if (!finished_) Finish();
   Close();
   if (state_ == State::ReadOnly) DropOurSideFiles();
+  if (journalFd_ >= 0) ::close(journalFd_);
 }
 
 void KeyValueStore::DropOurSideFiles() {
@@ -631,6 +633,7 @@ void KeyValueStore::KeepPending(std::string_view key, Pending value) {
     it->second = std::move(value);
   if (keepAll_) return;  // said once when the store opened
   if (FlushPending()) {
+    if (journalFd_ >= 0) JournalCommitted();
     if (failing_) Log::Info("save: writes to {} work again; the values kept in memory are saved", path_);
     failing_ = false;
     SetProblem({});
@@ -737,19 +740,31 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 
 void KeyValueStore::SetInt(std::string_view key, int32_t value) {
   NoteReplaced(key);
-  if (!keepAll_ && pending_.empty() && WriteInt(key, value)) return;
+  if (journalFd_ >= 0) Journal("try", key, Pending{Pending::Kind::Int, value, {}});
+  if (!keepAll_ && pending_.empty() && WriteInt(key, value)) {
+    if (journalFd_ >= 0) Journal("ok", key, Pending{Pending::Kind::Int, value, {}});
+    return;
+  }
   KeepPending(key, Pending{Pending::Kind::Int, value, {}});
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
   NoteReplaced(key);
-  if (!keepAll_ && pending_.empty() && WriteString(key, value)) return;
+  if (journalFd_ >= 0) Journal("try", key, Pending{Pending::Kind::String, 0, std::string(value)});
+  if (!keepAll_ && pending_.empty() && WriteString(key, value)) {
+    if (journalFd_ >= 0) Journal("ok", key, Pending{Pending::Kind::String, 0, std::string(value)});
+    return;
+  }
   KeepPending(key, Pending{Pending::Kind::String, 0, std::string(value)});
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
   NoteReplaced(key);
-  if (!keepAll_ && pending_.empty() && WriteDelete(key)) return;
+  if (journalFd_ >= 0) Journal("try", key, Pending{});
+  if (!keepAll_ && pending_.empty() && WriteDelete(key)) {
+    if (journalFd_ >= 0) Journal("ok", key, Pending{});
+    return;
+  }
   KeepPending(key, Pending{});
 }
 
@@ -757,7 +772,9 @@ void KeyValueStore::DeleteAll() {
   pending_.clear();
   badKeys_.clear();
   finished_ = false;
+  if (journalFd_ >= 0) Journal("try", "*", Pending{});
   if (!keepAll_ && deleteAll_ && Step(deleteAll_)) {
+    if (journalFd_ >= 0) Journal("ok", "*", Pending{});
     if (failing_) Log::Info("save: writes to {} work again", path_);
     failing_ = false;
     SetProblem({});
@@ -775,6 +792,51 @@ void KeyValueStore::DeleteAll() {
   ReportWriteFailure("the deletion of every key");
 }
 
+bool KeyValueStore::OpenWriteJournal(const std::string& path) {
+  if (journalFd_ >= 0) ::close(journalFd_);
+  journalFd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (journalFd_ < 0) {
+    Log::Error("save: cannot open the write journal {}: {}", path, std::strerror(errno));
+    return false;
+  }
+  Log::Info("save: keeping a write journal in {}", path);
+  return true;
+}
+
+void KeyValueStore::Journal(std::string_view phase, std::string_view key, const Pending& value) {
+  // One line a write: PHASE KEY KIND VALUE, tab-separated; text values escape \\, tab and newline.
+  std::string& l = journalLine_;
+  l.assign(phase);
+  l += '\t';
+  l += key;
+  if (value.kind == Pending::Kind::Int) {
+    l += "\ti\t";
+    l += std::to_string(value.intValue);
+  } else if (value.kind == Pending::Kind::String) {
+    l += "\ts\t";
+    for (char c : value.stringValue) {
+      if (c == '\\') l += "\\\\";
+      else if (c == '\t') l += "\\t";
+      else if (c == '\n') l += "\\n";
+      else l += c;
+    }
+  } else {
+    l += "\td\t";
+  }
+  l += '\n';
+  for (size_t done = 0; done < l.size();) {
+    ssize_t n = ::write(journalFd_, l.data() + done, l.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += size_t(n);
+  }
+  if (phase == "ok") ::fsync(journalFd_);
+}
+
+void KeyValueStore::JournalCommitted() {
+  for (const auto& [key, p] : pending_) Journal("ok", key, p);
+}
+
 void KeyValueStore::Finish() {
   finished_ = true;
   if (pending_.empty()) return;
@@ -784,6 +846,7 @@ void KeyValueStore::Finish() {
   }
   if (!keepAll_) {
     if (FlushPending()) {
+      if (journalFd_ >= 0) JournalCommitted();
       Log::Info("save: the values kept in memory are saved to {} at the last try", path_);
       failing_ = false;
       SetProblem({});

@@ -87,6 +87,11 @@ class KeyValueStore {
   // Where an unreadable save found at opening was moved; empty when none was.
   const std::string& AsidePath() const { return asidePath_; }
 
+  // For the kill harness: appends "try KEY VALUE" to the file before each write and "ok KEY VALUE" once it is
+  // committed, and syncs the file, so a check after a kill knows every write that had returned. The save
+  // itself is written exactly as without it. False (and nothing kept) when the file cannot be opened.
+  bool OpenWriteJournal(const std::string& path);
+
  private:
   enum class OpenResult { Ok, NotOurs, CannotOpen, Busy };
   // Check reads an existing file without changing it or its log; Open makes it the live store; ReadOnly
@@ -137,6 +142,10 @@ class KeyValueStore {
   // Steps the read statement for key; logs a failed read, which then answers the default.
   int StepRead(std::string_view key) const;
 
+  // A journal line for a write of key (Pending: the value; "*" with Deleted: every key).
+  void Journal(std::string_view phase, std::string_view key, const Pending& value);
+  void JournalCommitted();
+
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
@@ -159,6 +168,8 @@ class KeyValueStore {
   std::string problem_;
   mutable std::set<std::string, std::less<>> badKeys_;  // keys whose stored value a read could not take
   std::map<std::string, Pending, std::less<>> pending_;
+  int journalFd_ = -1;
+  std::string journalLine_;
 };
 
 }  // namespace eng

@@ -82,6 +82,11 @@ TEST_F(SettingsTest, ValueOfTheWrongKindKeepsItsDefaultOnly) {
   EXPECT_EQ(Settings::Values().windowWidth, 0) << "a size below 64 is not a window";
   EXPECT_EQ(Settings::Values().windowX, 1);
   EXPECT_TRUE(fs::exists(File()));
+  // A later change writes the file again: the place stays without the size it lacked.
+  Settings::SetMusic(false);
+  Settings::Load(File());
+  EXPECT_EQ(Settings::Values().windowX, 1);
+  EXPECT_EQ(Settings::Values().windowY, 2);
 }
 
 // The board server's address is set by hand in the file; changing a switch in the game must keep it.

@@ -654,3 +654,38 @@ TEST_F(StoreTest, TextKeyReadAsNumberOrNumberReadAsTextSaysSo) {
 }
 
 }  // namespace
+
+TEST_F(StoreTest, WriteJournalNamesEveryWriteTriedAndEveryWriteCommitted) {
+  const std::string big(8000, 'z');
+  const std::string journal = dir_ + "/journal";
+  int code = RunInChild([&]() -> int {
+    signal(SIGXFSZ, SIG_IGN);
+    KeyValueStore store(path_);
+    if (!store.OpenWriteJournal(journal)) return 2;
+    store.SetInt("Money", 5);
+    store.SetString("Name", "a\tb\nc\\");
+    store.DeleteKey("Money");
+    // A write that fails is tried, not committed, until a later write gets it to disk.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit full = limit;
+    full.rlim_cur = rlim_t(fs::file_size(path_ + "-wal") + 1024);
+    if (setrlimit(RLIMIT_FSIZE, &full) != 0) return 3;
+    store.SetString("big", big);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    store.SetInt("later", 3);
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(ReadFile(journal),
+            "try\tMoney\ti\t5\nok\tMoney\ti\t5\n"
+            "try\tName\ts\ta\\tb\\nc\\\\\nok\tName\ts\ta\\tb\\nc\\\\\n"
+            "try\tMoney\td\t\nok\tMoney\td\t\n"
+            "try\tbig\ts\t" + big + "\n"
+            "try\tlater\ti\t3\nok\tbig\ts\t" + big + "\nok\tlater\ti\t3\n");
+  // The save is the same as one written without a journal.
+  KeyValueStore reopened(path_);
+  EXPECT_EQ(reopened.GetString("Name"), "a\tb\nc\\");
+  EXPECT_EQ(reopened.GetString("big"), big);
+  EXPECT_FALSE(reopened.HasKey("Money"));
+}

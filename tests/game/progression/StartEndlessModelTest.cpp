@@ -98,6 +98,8 @@ TEST_F(StartEndlessModelTest, AStoredTimeThatDoesNotParseRestartsTheLockAndNever
       "2026-12-24T24:00:00+00:00",
       "2026-12-24T10:00:00+00:00 ",
       "2026-12-24 10:00:00",
+      "0001-01-01T00:00:00+00:00",  // a date the clock cannot hold
+      "9999-12-31T23:59:59-14:00",
   };
   for (const char* bad : cases) {
     SCOPED_TRACE(bad);
