@@ -20,13 +20,14 @@ TEST_F(StartMenu, TheMenuPlaysTheSavedMapOrTheFirstOne) {
     const char* saved;  // nullptr: nothing saved
     int picture;        // the backdrop: the map chosen, or the first for a saved value that names none
     const char* warning;
+    const char* scene = "Sci-Fi City";
   };
   const Case cases[] = {
       {nullptr, 0, ""},
       {"Sci-Fi City", 0, ""},
       {"StartBlack", 0, "saved map \"StartBlack\" is not a theme map; using \"Sci-Fi City\""},
       {"sci-fi city", 0, "saved map \"sci-fi city\" is not a theme map"},
-      {"Western", 2, "saved map \"Western\" is not in the build; starting \"Sci-Fi City\""},
+      {"Western", 2, "", "Western"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved ? c.saved : "(nothing saved)");
@@ -43,7 +44,7 @@ TEST_F(StartMenu, TheMenuPlaysTheSavedMapOrTheFirstOne) {
     Frames(60);
     const int loads = eng::SceneManager::LoadCount();
     Press("Canvas/Main/StartButton");
-    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Sci-Fi City");
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), c.scene);
     EXPECT_EQ(eng::SceneManager::LoadCount(), loads + 1);
     if (*c.warning)
       EXPECT_TRUE(log.Contains(c.warning));
@@ -91,10 +92,8 @@ TEST_F(StartMenu, UnlockingAndChoosingASecondMapInTheMenu) {
                   ->horizontalNormalizedPosition(), 0, 1e-3f);
   Key(eng::Key::Escape);  // back closes the map list
   EXPECT_FALSE(eng::GameObject::Find("Canvas/MapsPanel"));
-  eng::LogCapture log;
   Press("Canvas/Main/StartButton");
-  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Sci-Fi City");
-  EXPECT_TRUE(log.Contains("saved map \"WinterFall Town\" is not in the build; starting \"Sci-Fi City\""));
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "WinterFall Town");
 }
 
 TEST_F(StartMenu, TheDailyRewardOpensWithTheMenuAndItsCoinsLandInTheCounter) {
