@@ -429,6 +429,7 @@ eng::GameObject* MapsPanel(eng::Transform* canvas, ChosenMapView* chosen) {
 
     // Requirements: star, oil drum, tool, coin.
     auto* reqView = page->gameObject()->AddComponent<RequirementView>();
+    std::vector<eng::Transform*> needRows;
     const float rowY = -330;
     struct Need {
       const char* glyph;
@@ -443,6 +444,7 @@ eng::GameObject* MapsPanel(eng::Transform* canvas, ChosenMapView* chosen) {
     for (int k = 0; k < 4; ++k) {
       const float x = k % 2 == 0 ? -95.0f : 95.0f, y = rowY - float(k / 2) * 44;
       eng::Image* chip = UiImage("Need", pt, {0.5f, 1}, {176, 38}, {x, y}, Color::Hex(0xEEF1FA), 19);
+      needRows.push_back(&chip->transform());
       if (needs[k].sprite) {
         eng::Image* i2 = UiImage("Icon", &chip->transform(), {0, 0.5f}, {28, 28}, {22, 0}, Color::White());
         i2->SetSprite(*needs[k].sprite);
@@ -466,6 +468,10 @@ eng::GameObject* MapsPanel(eng::Transform* canvas, ChosenMapView* chosen) {
     eng::RectTransform* open = UiElement("UnLock", pt, {0.5f, 0}, {pageW, 90}, {0, 50});
     eng::Text* useLabel = nullptr;
     eng::Button* use = Pill("UseButton", &open->transform(), {0.5f, 0.5f}, {240, 64}, {0, 0}, "USE", 28, kGo, &useLabel);
+    // Where a locked map lists what it needs, an unlocked one says it is ready.
+    for (eng::Transform* need : needRows) need->SetParent(&lock->transform(), true);
+    UiText("Ready", &open->transform(), {0.5f, 0.5f}, {380, 40}, {0, 158}, "\xE2\x9C\x94 Unlocked: ready to play", 22, kGo)
+        ->SetBold(true);
     Bind<MapData, &MapData::OnUseSceneButtonLick>(use, entry);
     open->gameObject()->SetActive(false);
     entry->Lock = lock->gameObject();
