@@ -54,7 +54,9 @@ TEST_F(ShopCatalogueTest, TheBuiltCatalogueLoadsWholeWithTheDefaultsFirst) {
   for (const List* ids : {&paths, &names})
     for (size_t i = 0; i < ids->size(); ++i)
       for (size_t j = 0; j < ids->size(); ++j)
-        if (i != j) EXPECT_EQ((*ids)[i].find((*ids)[j]), std::string::npos) << (*ids)[j] << " in " << (*ids)[i];
+        if (i != j) {
+          EXPECT_EQ((*ids)[i].find((*ids)[j]), std::string::npos) << (*ids)[j] << " in " << (*ids)[i];
+        }
   for (const Skins& s : c.skins->Skins) {
     EXPECT_TRUE(eng::Resources::HasTemplate(s.templatePath)) << s.templatePath;
     EXPECT_TRUE(s.skinImg.valid()) << s.templatePath;
@@ -119,7 +121,9 @@ TEST_F(ShopCatalogueTest, MalformedEntriesAreSkippedAndBrokenFilesKeepTheDefault
     const content::ShopCatalogue cat = content::ReadShopCatalogue(c.json);
     EXPECT_EQ(Paths(cat), c.skins);
     EXPECT_EQ(Names(cat), c.dances);
-    if (*c.logged) EXPECT_TRUE(log.Contains(c.logged));
+    if (*c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged));
+    }
     // What is offered is always whole: a picture for every item, a price of zero for the defaults.
     for (const Skins& s : cat.skins->Skins) EXPECT_TRUE(s.skinImg.valid());
     EXPECT_EQ(cat.skins->Skins.front().skinPrice, 0);

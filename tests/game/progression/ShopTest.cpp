@@ -44,10 +44,10 @@ TEST_F(ShopTest, BuyingAtThePriceSucceedsAndOneCoinShortSavesNothing) {
               bought ? (r.skin ? "Player/P_0Player/P_4" : "SwingDisco") : (r.skin ? "Player/P_0" : "Swing"));
     EXPECT_EQ(eng::Prefs::HasKey(r.skin ? "BuyedModel" : "BuyedDance"), bought) << "a failed purchase wrote the list";
     EXPECT_EQ(InterController::ShowCount, bought ? 1 : 0);
-    if (bought)
-      EXPECT_EQ(events.seen, (std::vector<std::string>{r.skin ? "BuyModel" : "BuyDance", "ShowReward"}));
-    else
-      EXPECT_EQ(events.seen, (std::vector<std::string>{"NotEnoughMoney"}));
+    const std::vector<std::string> raised =
+        bought ? std::vector<std::string>{r.skin ? "BuyModel" : "BuyDance", "ShowReward"}
+               : std::vector<std::string>{"NotEnoughMoney"};
+    EXPECT_EQ(events.seen, raised);
     EXPECT_EQ(p.use->activeSelf(), bought);
     EXPECT_EQ(p.buy->activeSelf(), !bought);
     EXPECT_EQ(p.coin->activeSelf(), !bought);
