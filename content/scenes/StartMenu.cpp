@@ -45,13 +45,12 @@
 #include "game/progression/SignSystem.h"
 #include "game/progression/StartEndlessModel.h"
 #include "game/progression/TouchSelectMap.h"
-#include "game/services/StoreLinks.h"
+#include "game/services/RateUs.h"
 #include "game/ui/EndHelp.h"
 #include "game/ui/LookStory.h"
 #include "game/ui/ShowAchievement.h"
 #include "game/ui/StartEenu.h"
 #include "game/ui/Tips.h"
-#include "sdk/OpenAddress.h"
 
 namespace content {
 namespace {
@@ -490,11 +489,15 @@ eng::GameObject* MapsPanel(eng::Transform* canvas, ChosenMapView* chosen) {
   return p.root;
 }
 
-// The rating panel's four- and five-star buttons: the support mail and the store page. When the services'
-// rating component exists, it goes on the panel and these two call its FourStar and FiveStar instead.
-void BindRatingStars(eng::GameObject* /*panel*/, eng::Button* four, eng::Button* five) {
-  four->onClick.AddListener([] { sdk::OpenAddress("mailto:" + StoreLinks::Current().SupportMailAddress); });
-  five->onClick.AddListener([] { sdk::OpenAddress(StoreLinks::Current().StorePageUrl); });
+// The rating panel's four- and five-star buttons: the support mail and the store page, through the panel's RateUs.
+void BindRatingStars(eng::GameObject* panel, eng::Button* four, eng::Button* five) {
+  auto* rate = panel->AddComponent<RateUs>();
+  four->onClick.AddListener([h = eng::Handle<RateUs>(rate)] {
+    if (RateUs* r = h.Get()) r->FourStar();
+  });
+  five->onClick.AddListener([h = eng::Handle<RateUs>(rate)] {
+    if (RateUs* r = h.Get()) r->FiveStar();
+  });
 }
 
 // The rating panel: five stars. Four opens the support mail, five the store page; fewer just thank.
