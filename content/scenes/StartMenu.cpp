@@ -222,6 +222,19 @@ struct ClaimDot : eng::Component {
   }
 };
 
+// The promotion page is drawn by the web view above every canvas, so it would show through any panel that
+// opens over the menu: it is only up while back would ask to quit, that is while nothing is open.
+struct PromoOnlyOverMenu : eng::Component {
+  eng::Handle<eng::GameObject> promo;
+  eng::Handle<eng::BackAction> menuBack;
+  void LateUpdate() override {
+    eng::GameObject* p = promo.Get();
+    if (!p) return;
+    const bool clear = eng::BackAction::current() == menuBack.Get();
+    if (p->activeSelf() != clear) p->SetActive(clear);
+  }
+};
+
 void Lighting() {
   eng::RenderSettings::Reset();
   eng::RenderSettings::skyColor = Color::Hex(0x9CC8F0);
@@ -629,6 +642,11 @@ void BuildStartMenu() {
 
   // The settings gear and the question back asks with nothing open (on the canvas, before any panel).
   BuildDesktopPanels(canvas);
+  if (promo) {
+    auto* cover = canvas->gameObject()->AddComponent<PromoOnlyOverMenu>();
+    cover->promo = promo;
+    cover->menuBack = canvas->gameObject()->GetComponent<eng::BackAction>();
+  }
 
   // Panels, over the menu.
   eng::RectTransform* flyRt = UiElement("RewardFly", canvas, {0.5f, 0.5f}, {10, 10}, {0, -150});

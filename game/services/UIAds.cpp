@@ -65,7 +65,10 @@ void UIAds::OnEnable() {
 }
 
 void UIAds::OnDisable() {
-  if (autoHide) HideAd();
+  if (!autoHide) return;
+  // A page still loading must not come up over whatever now covers the rectangle.
+  _showAfter = false;
+  HideAd();
 }
 
 void UIAds::OnDestroy() { eng::Destroy(_webView.Get()); }

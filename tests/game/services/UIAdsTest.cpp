@@ -115,6 +115,16 @@ TEST_F(UIAdsTest, OnlyAPageWith200IsShownAndAFailedReloadHidesIt) {
   EXPECT_FALSE(View(ad).shown);
 }
 
+TEST_F(UIAdsTest, APageThatFinishesAfterTheRectangleWasHiddenStaysHidden) {
+  UIAds* ad = Ad(/*autoShow=*/true);
+  ad->gameObject()->SetActive(false);  // a panel opened over the menu while the page was loading
+  View(ad).FinishPage(200);
+  EXPECT_FALSE(View(ad).shown);
+  ad->gameObject()->SetActive(true);  // back again: it loads and shows
+  View(ad).FinishPage(200);
+  EXPECT_TRUE(View(ad).shown);
+}
+
 TEST_F(UIAdsTest, LandingPageOpensItsDecodedWebAddressOnceHoweverOftenTheAdLoaded) {
   UIAds* ad = Ad();
   for (int i = 0; i < 3; ++i) ad->LoadAd(true);
