@@ -31,12 +31,14 @@ void Visit(Transform* t, Walk& w) {
     auto* rt = go->GetComponent<RectTransform>();
     if (rt && !rt->ContainsScreenPoint(w.point)) return;  // nothing below is hit outside the mask
   }
-  for (auto& c : go->components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->IsAlive() || !g->enabled()) continue;
-    int depth = w.depth++;
-    if (g->raycastTarget() && g->HitTest(w.point))
-      w.out->push_back({go, g, w.sortingOrder, depth, w.point});
+  // The object's memo answers "no graphic at all" without a cast per component (most objects of a tree).
+  if (!FrameCaches::On() || go->GetComponent<Graphic>()) {
+    for (auto& c : go->components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !g->IsAlive() || !g->enabled()) continue;
+      int depth = w.depth++;
+      if (g->raycastTarget() && g->HitTest(w.point)) w.out->push_back({go, g, w.sortingOrder, depth, w.point});
+    }
   }
   for (Transform* ch : t->children()) Visit(ch, w);
 }
