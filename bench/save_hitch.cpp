@@ -8,12 +8,14 @@
 //
 // Files go to a fresh folder under $LEAPLING_BENCH_DIR (default /tmp); on tmpfs syncs cost nothing, so
 // point it at a real disk. Prints the first write after launch, the 99th percentile and the longest
-// write, how many writes took over 2 ms, and the longest checkpoint (paid at a scene load).
+// write (and the longest in CPU time), how many writes took over 2 ms, and the longest checkpoint (paid at a
+// scene load).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,16 +31,24 @@ const char* const kKeys[] = {"Money", "Tool", "OllDrum", "HaveStar", "Best", "Wi
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+double CpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 struct Figures {
   std::vector<double> writes, firsts;
+  double cpuMax = 0;  // the longest write in CPU time: a write long in wall time but not here waited (a sync, or
+                      // another process holding the core)
   double checkpointMax = 0;
   void Print(const char* name) {
     std::sort(writes.begin(), writes.end());
     const double p99 = writes[std::min(writes.size() - 1, size_t(0.99 * double(writes.size())))];
     const long over = long(writes.end() - std::upper_bound(writes.begin(), writes.end(), 2.0));
-    std::printf("%-22s first write max %6.2f ms   p99 %6.3f ms   max %6.2f ms   over 2 ms: %ld of %zu   "
+    std::printf("%-22s first write max %6.2f ms   p99 %6.3f ms   max %6.2f ms (CPU %5.2f ms)   over 2 ms: %ld of %zu   "
                 "checkpoint at a load max %6.2f ms\n",
-                name, *std::max_element(firsts.begin(), firsts.end()), p99, writes.back(), over, writes.size(),
+                name, *std::max_element(firsts.begin(), firsts.end()), p99, writes.back(), cpuMax, over, writes.size(),
                 checkpointMax);
   }
 };
@@ -52,8 +62,10 @@ void Launch(const std::string& path, KeyValueStore::LogUpkeep upkeep, int writes
       f.checkpointMax = std::max(f.checkpointMax, Ms(Clock::now() - t));
     }
     const auto t = Clock::now();
+    const double cpu = CpuMs();
     store.SetInt(kKeys[i % std::size(kKeys)], i);
     const double ms = Ms(Clock::now() - t);
+    f.cpuMax = std::max(f.cpuMax, CpuMs() - cpu);
     (i == 0 ? f.firsts : f.writes).push_back(ms);
   }
 }

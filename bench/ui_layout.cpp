@@ -1,10 +1,12 @@
 // CPU cost of the UI on 200 elements, headless (no drawing): the layout pass (nothing changed, one
 // element moved, the screen resized so every rect is re-applied), pointer raycasts (UiRaycast, the
-// EventSystem's, the UI-touch test) and a whole frame with the pointer moving over the widgets.
+// EventSystem's, the UI-touch test), a whole frame with the pointer moving over the widgets, and the frame a
+// finger lifts in while every platform asks the UI-touch test.
 // "newPerOp" counts operator new calls per iteration: steady UI work should allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -13,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -220,8 +223,36 @@ void BM_Frame_PointerSliding(benchmark::State& state) {
   world.RunFrame(0.02f);
 }
 
+// The frame the finger lifts in a run: every one of range(0) platforms asks the UI-touch test in its Update
+// (each then starts its own spring back, left out here). range(1) = 0 turns the frame caches off, which
+// gives every asker a raycast of its own: the frame then costs platforms × elements instead of
+// platforms + elements. "per_platform_ns" should stay flat as the platforms grow.
+struct Platform : eng::Component {
+  static inline Vector2 point{0, 0};
+  static inline int over = 0;
+  void Update() override { over += eng::UiRaycast::IsPointerOverUI(point); }
+};
+
+void BM_Frame_ReleaseOverPlatforms(benchmark::State& state) {
+  UiScene ui;
+  ui.Build();
+  eng::FrameCaches::Set(state.range(1) != 0);
+  for (long i = 0; i < state.range(0); ++i) GameObject::Create("Platform")->AddComponent<Platform>();
+  Platform::point = ui.probes[0];
+  eng::World& world = eng::World::Get();
+  world.RunFrame(0.02f);
+  long news = g_allocations.load();
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) world.RunFrame(0.02f);
+  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  Finish(state, news);
+  state.counters["per_platform_ns"] = ns / double(state.iterations()) / double(state.range(0));
+  eng::FrameCaches::Set(true);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Frame_ReleaseOverPlatforms)->ArgNames({"platforms", "caches"})->ArgsProduct({{10, 100, 1000}, {1, 0}});
 BENCHMARK(BM_Layout_NothingChanged);
 BENCHMARK(BM_Layout_OneCardMoved);
 BENCHMARK(BM_Layout_ScreenResized);

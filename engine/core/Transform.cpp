@@ -70,10 +70,7 @@ Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::SetPosition(const Vector3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  Changed();
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
   if (FrameCaches::On()) {
@@ -84,8 +81,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-  Changed();
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {

@@ -28,17 +28,23 @@ class Transform {
   GameObject* gameObject() const { return owner_; }
 
   Vector3 localPosition() const { return localPosition_; }
+  // Setting the value a transform already has keeps what was worked out from it (layout re-applies
+  // rects every frame).
   void SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Changed();
   }
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     Changed();
   }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(const Vector3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Changed();
   }

@@ -31,14 +31,51 @@ void Visit(Transform* t, Walk& w) {
     auto* rt = go->GetComponent<RectTransform>();
     if (rt && !rt->ContainsScreenPoint(w.point)) return;  // nothing below is hit outside the mask
   }
-  for (auto& c : go->components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->IsAlive() || !g->enabled()) continue;
-    int depth = w.depth++;
-    if (g->raycastTarget() && g->HitTest(w.point))
-      w.out->push_back({go, g, w.sortingOrder, depth, w.point});
+  // The object's memo answers "no graphic at all" without a cast per component (most objects of a tree).
+  if (!FrameCaches::On() || go->GetComponent<Graphic>()) {
+    for (auto& c : go->components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !g->IsAlive() || !g->enabled()) continue;
+      int depth = w.depth++;
+      if (g->raycastTarget() && g->HitTest(w.point)) w.out->push_back({go, g, w.sortingOrder, depth, w.point});
+    }
   }
   for (Transform* ch : t->children()) Visit(ch, w);
+}
+}  // namespace
+
+namespace {
+// The touch test's hits, with room made at start-up: the first press that hits an element in play
+// allocates nothing.
+std::vector<RaycastResult> MakeTouchHits() {
+  std::vector<RaycastResult> v;
+  v.reserve(32);
+  return v;
+}
+std::vector<RaycastResult> touchHits = MakeTouchHits();
+
+bool AnyOnUiLayer(const std::vector<RaycastResult>& hits) {
+  for (const auto& h : hits)
+    if (h.gameObject->layer() == layers::UI) return true;
+  return false;
+}
+
+// One raycast a frame, however many ask (the event system, and every platform when the finger lifts):
+// within a frame the touch answer of the last raycast is kept for the same point, until an object is
+// deleted.
+struct TouchMemo {
+  long frame = -1;
+  Vector2 point{0, 0};
+  const EventSystem* es = nullptr;
+  uint64_t deletions = 0;
+  bool over = false;
+} memo;
+
+bool Sharing() { return World::Get().InFrame() && FrameCaches::On(); }
+
+bool SharedTouch(Vector2 point) {
+  return Sharing() && memo.frame == Time::frameCount() && memo.point == point && memo.es == EventSystem::current() &&
+         memo.deletions == Object::Deletions();
 }
 }  // namespace
 
@@ -56,49 +93,19 @@ void UiRaycast::RaycastAll(Vector2 point, std::vector<RaycastResult>& out) {
     Visit(&c->transform(), w);
     std::reverse(out.begin() + long(start), out.end());
   }
+  if (Sharing())
+    memo = {Time::frameCount(), point, EventSystem::current(), Object::Deletions(), AnyOnUiLayer(out)};
+  else
+    memo.frame = -1;
 }
-
-namespace {
-// The touch test's hits, with room made at start-up: the first press that hits an element in play
-// allocates nothing.
-std::vector<RaycastResult> MakeTouchHits() {
-  std::vector<RaycastResult> v;
-  v.reserve(32);
-  return v;
-}
-std::vector<RaycastResult> touchHits = MakeTouchHits();
-}  // namespace
 
 bool UiRaycast::IsPointerOverUI(Vector2 point) {
   EventSystem* es = EventSystem::current();
   if (!es) return false;
-  // One raycast a frame, however many ask (every platform does when the finger lifts): within a frame
-  // the answer is kept for the same point, until an object is deleted.
-  struct Memo {
-    long frame = -1;
-    Vector2 point{0, 0};
-    const EventSystem* es = nullptr;
-    uint64_t deletions = 0;
-    bool over = false;
-  };
-  static Memo memo;
-  const bool share = World::Get().InFrame() && FrameCaches::On();
-  if (share && memo.frame == Time::frameCount() && memo.point == point && memo.es == es &&
-      memo.deletions == Object::Deletions())
-    return memo.over;
+  if (SharedTouch(point)) return memo.over;
   std::vector<RaycastResult>& hits = touchHits;
-  es->RaycastAll(point, hits);
-  bool over = false;
-  for (const auto& h : hits)
-    if (h.gameObject->layer() == layers::UI) {
-      over = true;
-      break;
-    }
-  if (share)
-    memo = {Time::frameCount(), point, es, Object::Deletions(), over};
-  else
-    memo.frame = -1;
-  return over;
+  es->RaycastAll(point, hits);  // keeps the answer for the rest of the frame
+  return AnyOnUiLayer(hits);
 }
 
 }  // namespace eng
