@@ -2,9 +2,20 @@
 // The real scenes, pressed where a player would press.
 #include "SceneFixture.h"
 #include "engine/ui/RectTransform.h"
+#include "sdk/FakeWebView.h"
 
 class MenuSceneTest : public SceneTest {
  public:
+  // The menu's promotion rectangle asks no server (a promotion server running on this machine would
+  // answer it and change what the scene does from run to run).
+  void SetUp() override {
+    sdk::WebView::SetMaker(sdk::FakeWebView::MakeFakes());
+    SceneTest::SetUp();
+  }
+  void TearDown() override {
+    SceneTest::TearDown();
+    sdk::WebView::SetMaker(nullptr);
+  }
   static void Key(eng::Key k) {
     eng::Input::InjectKey(k, true);
     Frames(1);

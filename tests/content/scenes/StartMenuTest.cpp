@@ -4,6 +4,7 @@
 
 #include "MenuFixture.h"
 #include "content/scenes/MapPictures.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/ScrollRect.h"
@@ -136,6 +137,7 @@ TEST_F(StartMenu, TheDailyRewardOpensWithTheMenuAndItsCoinsLandInTheCounter) {
 TEST_F(StartMenu, SteadyFramesOfTheIntroAndTheMenuAllocateNothing) {
   ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Movie"));
   Frames(30);
+  eng::AudioClip::WaitForAll();  // the sounds' worker threads allocate too, and are not a frame's doing
   long before = g_allocations.load();
   Frames(8 * 60);  // hops, captions and the confetti
   EXPECT_EQ(g_allocations.load() - before, 0) << "the intro";
