@@ -518,8 +518,11 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
     const glm::mat3 m3(model);
     const glm::mat3 absM3(glm::abs(m3[0]), glm::abs(m3[1]), glm::abs(m3[2]));
     Vector3 extent = absM3 * ((r->mesh->boundsMax() - r->mesh->boundsMin()) * 0.5f);
-    DrawItem item{r, model, glm::dot(centre - camPos_, forward), centre, extent};
     const bool transparent = r->sharedMaterial()->IsTransparent();
+    // Opaque ones sort by the far end of their bounds along the view: near to far as by centres, but a ground
+    // plane that spans the view comes after what stands on it, so its hidden pixels are never lit.
+    const float along = glm::dot(centre - camPos_, forward) + (transparent ? 0 : glm::dot(glm::abs(forward), extent));
+    DrawItem item{r, model, along, centre, extent};
     if (r->castShadows && !transparent) casters_.push_back(item);
     if (batchingOn && !view.Sees(centre, extent)) {
       ++stats.culled;
