@@ -190,6 +190,10 @@ void BM_Scene(benchmark::State& state, const char* scene, const char* panel) {
 BENCHMARK_CAPTURE(BM_Scene, run_scene, "Sci-Fi City", "")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Scene, result_panel, "Sci-Fi City", "GameOverPanel")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Scene, endless, "EndlessModel", "")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, winterfall, "WinterFall Town", "")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, western, "Western", "")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, pirate, "Pirate Island", "")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scene, start_menu, "StartMenu", "")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
