@@ -385,7 +385,7 @@ void BuildRunScene(const RunLook& look) {
     eng::Transform* root = &floor->transform();
     while (root->parent()) root = root->parent();
     eng::GameObject* keep[] = {floor};
-    eng::StaticBatch::Combine(root->gameObject(), keep);
+    eng::StaticBatch::Combine(root->gameObject(), keep, 64);
   }
 
   // Tuning singletons and the run manager. The generator faces +Z, so platforms go ahead (+Z) or left (-X).
