@@ -283,7 +283,9 @@ eng::MeshRenderer* Stage() {
   cube->Western = "Theme/Western";
   cube->Pirate = "Theme/Pirate";
 
+  // The character faces its root's +Z; the camera looks at it from -Z.
   eng::GameObject* character = eng::GameObject::Create("MenuCharacter");
+  character->transform().SetLocalEulerAngles({0, 180, 0});
   BuildMenuCharacter(&character->transform());
   if (character->transform().childCount() == 0) {
     // No menu character in this build: the worn model stands in, idling, its bodies held still.
@@ -294,7 +296,6 @@ eng::MeshRenderer* Stage() {
       model->GetComponentsInChildren<eng::Rigidbody>(bodies, true);
       for (eng::Rigidbody* rb : bodies) rb->SetIsKinematic(true);
       model->transform().SetParent(&character->transform(), false);
-      model->transform().SetLocalEulerAngles({0, 180, 0});  // facing the camera
     }
   }
   return r;
