@@ -77,6 +77,9 @@ void BeiSaiEr::LineControl() {
     if (!Player()) marker.Translate(marker.forward() * (dt * TargetSpeed * AddForce));
   }
   if (eng::Input::GetMouseButtonUp(0)) {
+    // Only a release that ends a charge spends the line: a press that began on a button (the help picture's
+    // OK, a panel's close) drew nothing, and must not cost the player the first jump's aim.
+    if (eng::LineRenderer* l = line.Get(); l && !l->enabled()) return;
     canDraw = false;
     drawNumber += 1;
     AddForce = 0;

@@ -1,5 +1,9 @@
 #include "GameplayFixture.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/gameplay/BeiSaiEr.h"
 
 using eng::Vector3;
@@ -49,6 +53,29 @@ TEST_F(AimLine, DrawsDuringTheFirstFourChargesOnly) {
     Frame();
     EventCenter::Instance()->TriggerEvent(AllEventName::HitGround);
   }
+}
+
+TEST_F(AimLine, AButtonPressedBeforeTheFirstChargeDoesNotSpendTheLine) {
+  eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
+  auto* canvas = eng::GameObject::Create("Canvas");
+  canvas->SetLayer(eng::layers::UI);
+  canvas->AddComponent<eng::Canvas>();
+  auto* button = eng::GameObject::Create("Button", &canvas->transform());
+  button->SetLayer(eng::layers::UI);
+  button->AddComponent<eng::RectTransform>()->Place({0.5f, 0}, {540, 200}, {0, 100});
+  button->AddComponent<eng::Image>();
+  Frame();
+  eng::Input::InjectPress({270, 100});  // a click on the button
+  Frames(3);
+  eng::Input::InjectRelease();
+  Frame();
+  EXPECT_EQ(aim->drawNumber, 0);
+  eng::Input::InjectPress({270, 700});  // the first charge of the run
+  Frames(10);
+  EXPECT_TRUE(line->enabled());
+  eng::Input::InjectRelease();
+  Frame();
+  EXPECT_EQ(aim->drawNumber, 1);
 }
 
 TEST_F(AimLine, CurveRunsFromTheCharacterToTheMarker) {
