@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/MainThreadQueue.h"
 #include "sdk/LocalGamesServices.h"
 #include "sdk/RemoteGamesServices.h"
 
 namespace sdk {
 namespace {
 struct State {
+  // The main-thread queue is made before this state, so that it is destroyed after it: the local service's
+  // worker (joined when `local` goes) may post to the queue until then.
+  State() { eng::MainThreadQueue::Pending(); }
   std::string folder;
   std::string boardUrl;
   GamesServicesClient* installed = nullptr;
