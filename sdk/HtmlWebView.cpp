@@ -169,7 +169,14 @@ void HtmlWebView::Load(const std::string& address) {
 void HtmlWebView::PageArrived(long load, HttpAnswer answer) {
   if (load != load_) return;  // superseded by a later load
   if (!answer.ok) {
-    eng::Log::Warning("web view: {} not loaded: {}", address_, answer.error);
+    // A server that is down stays down for a while: one warning per reason, the repeats at debug level.
+    static std::string lastFailure;
+    if (answer.error != lastFailure) {
+      eng::Log::Warning("web view: {} not loaded: {}", address_, answer.error);
+      lastFailure = answer.error;
+    } else {
+      eng::Log::Debug("web view: {} not loaded: {}", address_, answer.error);
+    }
     Finish(kFailed);
     return;
   }

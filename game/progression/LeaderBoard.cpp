@@ -24,7 +24,7 @@ void LeaderBoard::Awake() {
 
 void LeaderBoard::reportScore(std::int64_t HighScore, std::string_view leaderboardId) {
   if (!isLogged) {
-    eng::Log::Error("leaderboard: not signed in; score {} is not reported", HighScore);
+    eng::Log::Info("leaderboard: not signed in; score {} is not reported", HighScore);
     return;
   }
   // The answers only touch the service, never this component, which may be gone by then.

@@ -1,6 +1,7 @@
 #include "game/progression/MapData.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "game/core/AllEventName.h"
@@ -13,7 +14,12 @@ std::string_view MapData::ChosenMap() {
   const std::string saved = PlayerPrefsController::Instance()->CurrentScene();
   for (std::string_view m : All)
     if (m == saved) return m;
-  eng::Log::Warning("saved map \"{}\" is not a theme map; using \"{}\"", saved, SCiFI);
+  // Once per bad value: the menu asks on every enable of its pieces.
+  static std::string warned;
+  if (saved != warned) {
+    eng::Log::Warning("saved map \"{}\" is not a theme map; using \"{}\"", saved, SCiFI);
+    warned = saved;
+  }
   return SCiFI;
 }
 
