@@ -60,6 +60,7 @@ eng::Text* PickupCount(const std::string& name, eng::Transform* card, float x, f
   eng::Text* n = UiText("Count", &group->transform(), {0, 0.5f}, {80, 44}, {92, 0}, "0", 28, kInk,
                         eng::TextAnchor::MiddleLeft);
   n->SetBold(true);
+  n->SetWrap(false);
   return n;
 }
 

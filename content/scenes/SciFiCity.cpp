@@ -192,6 +192,7 @@ Counter MakeCounter(const std::string& name, eng::Transform* hud, Vector2 pos, c
   c.count = UiText("Count", &pill->transform(), {0, 0.5f}, {90, 44}, {100, 0}, "0", 28, Color::Hex(0x3A4060),
                    eng::TextAnchor::MiddleLeft);
   c.count->SetBold(true);
+  c.count->SetWrap(false);
   if (withTotal)
     c.total = UiText("Total", &pill->transform(), {1, 0.5f}, {60, 30}, {-36, -2}, "0", 18, Color::Hex(0x8A90A8),
                      eng::TextAnchor::MiddleRight);

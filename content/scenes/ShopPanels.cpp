@@ -118,6 +118,7 @@ ShopParts ShopPanel(const char* name, eng::Transform* canvas, const char* title,
   eng::Text* balance = UiText("Count", &pill->transform(), {0, 0.5f}, {86, 40}, {86, 0}, "0", 24, kInk,
                               eng::TextAnchor::MiddleLeft);
   balance->SetBold(true);
+  balance->SetWrap(false);
   root->AddComponent<ShopCoins>()->label = balance;
 
   eng::Image* close = UiImage("CloseButton", c, {1, 1}, {60, 60}, {-48, -48}, Color(1, 1, 1, 0.92f), 30);

@@ -88,6 +88,7 @@ eng::Button* Pill(const std::string& name, eng::Transform* parent, Vector2 ancho
   eng::Image* img = UiImage(name, parent, anchor, size, pos, colour, size.y / 2);
   eng::Text* t = UiText("Label", &img->transform(), {0.5f, 0.5f}, size, {0, 0}, label, fontSize, Color::White());
   t->SetBold(true);
+  t->SetWrap(false);  // one line at any window scale
   if (labelOut) *labelOut = t;
   return img->gameObject()->AddComponent<eng::Button>();
 }
@@ -320,6 +321,7 @@ Counters TopBar(eng::Transform* bar) {
     }
     eng::Text* n = UiText("Count", &back->transform(), {0, 0.5f}, {60, 40}, {76, 0}, "0", 22, kInk, eng::TextAnchor::MiddleLeft);
     n->SetBold(true);
+    n->SetWrap(false);  // a count never breaks over two lines, whatever the window's scale
     return std::pair{icon, n};
   };
   auto [coinIcon, coins] = pill("CoinCounter", 60, &CoinSprite(), nullptr);
