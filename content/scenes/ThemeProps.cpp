@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
+#include "engine/render/StaticBatch.h"
 #include "game/scenes/BillBoard.h"
 #include "game/scenes/RandomObject.h"
 #include "game/scenes/Rotate.h"
@@ -130,6 +131,8 @@ eng::GameObject* Variants(const std::string& name, Transform* parent, Vector3 po
   for (size_t i = 0; i < variants.size(); ++i) {
     eng::GameObject* alt = Group("Variant" + std::to_string(i), &group->transform(), {0, 0, 0});
     variants[i](&alt->transform());
+    // The picker keeps its group out of the scene's batch, so each alternative is merged on its own.
+    eng::StaticBatch::Combine(alt, {}, 64);
     alt->SetActive(false);
     pick->objects.emplace_back(alt);
   }
