@@ -162,7 +162,7 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   // A replay repeats the recorded run: its seed, first scene, size, frame time and length.
   InputRecording replay;
   if (!o.replay.empty() && (o.seed || !o.scene.empty() || o.sizeGiven || o.fixedDtGiven || !o.inputScript.empty())) {
-    std::fprintf(stderr, "%s: --replay takes the seed, scene, size, frame time and input from the recording; leave out "
+    std::fprintf(stderr, "%s: --replay takes its seed, scene, size, frame time and input from the recording; leave out "
                  "--seed, --scene, --size, --fixed-dt and --input-script\n", argv[0]);
     return 2;
   }

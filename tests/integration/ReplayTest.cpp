@@ -142,7 +142,7 @@ TEST_F(Replay, DamagedOrForeignRecordingIsRefusedWithStatusTwo) {
   // What the recording decides cannot be asked for a second time on the command line.
   const Outcome twice = Play("twice", {"--headless", "--replay", good.string(), "--seed", "2"});
   EXPECT_EQ(twice.exitCode, 2);
-  EXPECT_NE(twice.err.find("--replay takes the seed, scene"), std::string::npos) << twice.err;
+  EXPECT_NE(twice.err.find("--replay takes its seed, scene"), std::string::npos) << twice.err;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const fs::path file = root_ / "bad.rec";
