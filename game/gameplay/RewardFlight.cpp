@@ -106,7 +106,7 @@ void RewardFlight::CreditSaved(RewardType type, int amount, bool playSound) {
 void RewardFlight::Credit(bool cutShort) {
   if (credited_) return;
   credited_ = true;
-  if (cutShort) eng::Log::Info("reward flight cut short: {} credited at once", addCount);
+  if (cutShort && addCount > 0) eng::Log::Info("reward flight cut short: {} credited at once", addCount);
   const bool destroying = !IsAlive();
   CreditSaved(type, addCount, !cutShort);
   // While the scene is being torn down there is no counter left to refresh.

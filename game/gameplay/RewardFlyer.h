@@ -14,7 +14,7 @@ class RewardFlyer : public SingleBase<RewardFlyer> {
   // Takes the coin, oil-drum and tool icon templates, and parks in the pool what a flight of up to
   // kWarmIcons icons needs (the flight and its icons), so the flight allocates nothing.
   void InitializeRewardSystem();
-  static constexpr int kWarmIcons = 10;
+  static constexpr int kWarmIcons = 20;  // the doubled sixth-day claim flies 20
   bool Initialized() const { return !_coin.empty(); }
 
   // IconViewNumber icons appear under parent 0.01 s apart and fly to target in intervalTime seconds

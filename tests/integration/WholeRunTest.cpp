@@ -348,7 +348,9 @@ TEST_F(WholeRun, EndlessRunNeverProgresses) {
   EXPECT_EQ(CountOf(events, "Win"), 0);
   ASSERT_EQ(CountOf(events, "Fail"), 1);
   for (const Event& e : events)
-    if (e.name == "Fail") EXPECT_EQ(e.params, json({{"Fail", "0"}})) << "three landings, no progress";
+    if (e.name == "Fail") {
+      EXPECT_EQ(e.params, json({{"Fail", "0"}})) << "three landings, no progress";
+    }
   const std::vector<std::string> log = LogLines(dir);
   EXPECT_TRUE(std::any_of(log.begin(), log.end(),
                           [](const std::string& l) { return l.find("autoplay: pressing RetryButton") != std::string::npos; }));

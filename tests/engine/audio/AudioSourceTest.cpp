@@ -264,9 +264,13 @@ TEST_P(AudioSourceTest, GroupSwitchesAndBackgroundPause) {
   Audio::SetDevicePaused(true);
   AudioSource* late = Source(Tone(1.0f, "late"), true);
   late->Play();  // started while in the background: held too
-  if (GetParam()) EXPECT_EQ(Audio::ChannelsSounding(), 0);
+  if (GetParam()) {
+    EXPECT_EQ(Audio::ChannelsSounding(), 0);
+  }
   Audio::SetDevicePaused(false);
-  if (GetParam()) EXPECT_EQ(Audio::ChannelsSounding(), 3) << "music, effect and the late one; not the paused one";
+  if (GetParam()) {
+    EXPECT_EQ(Audio::ChannelsSounding(), 3) << "music, effect and the late one; not the paused one";
+  }
   EXPECT_TRUE(held->isPaused());
   Audio::SetGroupMuted(AudioGroup::Music, false);
 }

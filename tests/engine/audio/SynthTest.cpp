@@ -64,7 +64,7 @@ TEST(Synth, TonesHaveTheirPitchAndSlidesMove) {
   // Every wave sounds and stays within range.
   for (Wave w : {Wave::Sine, Wave::Square, Wave::Triangle, Wave::Saw, Wave::Noise}) {
     Synth one(0.3f);
-    one.Note({.wave = w, .lowpass = 3000, .detune = 7}, 0, 0.2f, 330.0f);
+    one.Note({.wave = w, .envelope = {}, .lowpass = 3000, .detune = 7}, 0, 0.2f, 330.0f);
     auto c = one.ToClip("w");
     EXPECT_GT(c->Rms(), 0.03f) << int(w);
     EXPECT_LE(one.Peak(), 1.0f) << int(w);
@@ -138,14 +138,14 @@ TEST(Synth, SongLoopsAtItsTempoWithoutASeam) {
   song.bpm = 120;
   song.stepsPerBeat = 4;
   song.tracks = {
-      {.instrument = {.wave = Wave::Square, .duty = 0.25f, .gain = 0.3f, .vibratoDepth = 0.1f},
+      {.instrument = {.wave = Wave::Square, .duty = 0.25f, .envelope = {}, .gain = 0.3f, .vibratoDepth = 0.1f},
        .pattern = "E5 - G5 . | A5 - G5 E5 | D5 - - . | C5 . D5 - | E5 - G5 . | A5 - C6 - | B5 - G5 . | A5 - - -",
        .echo = 0.4f},
       {.instrument = {.wave = Wave::Triangle, .envelope = {0.005f, 0.1f, 0.8f, 0.05f}, .gain = 0.5f},
        .pattern = "A2 . A3 . | F2 . F3 . | C3 . C4 . | G2 . G3 .", .transpose = 0},
       {.instrument = {.wave = Wave::Saw, .envelope = {0.02f, 0.2f, 0.5f, 0.2f}, .gain = 0.12f, .lowpass = 1500},
        .pattern = "A3+C4+E4 - - - | F3+A3+C4 - - - | C4+E4+G4 - - - | G3+B3+D4 - - -", .gate = 1.0f},
-      {.pattern = "k . h . | s . h k | k . h . | s . o .", .drums = true, .gain = 0.8f},
+      {.instrument = {}, .pattern = "k . h . | s . h k | k . h . | s . o .", .drums = true, .gain = 0.8f},
   };
   EXPECT_FLOAT_EQ(Synth::SongLength(song), 4.0f);  // 32 steps of an eighth of a second
   auto loop = Synth::RenderLoop(song, "Music/Test");

@@ -126,7 +126,9 @@ TEST_F(StaticBatching, MirroredSourcesStillFaceOutward) {
   for (size_t k = 0; k < idx.size(); k += 3) {
     const Vertex &p = v[idx[k]], &q = v[idx[k + 1]], &r = v[idx[k + 2]];
     Vector3 face = glm::cross(q.position - p.position, r.position - p.position);
-    if (glm::length(face) > 1e-7f) ASSERT_GT(glm::dot(face, p.normal + q.normal + r.normal), 0) << "triangle " << k / 3;
+    if (glm::length(face) > 1e-7f) {
+      ASSERT_GT(glm::dot(face, p.normal + q.normal + r.normal), 0) << "triangle " << k / 3;
+    }
   }
   (void)plain;
 }

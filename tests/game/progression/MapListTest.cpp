@@ -252,7 +252,7 @@ TEST_F(PagingTest, FourPagesSnapToTheNearestATieKeepsTheLowerAndArrowsWrap) {
 TEST_F(PagingTest, ADragEndingExactlyHalfwaySnapsToTheLowerPage) {
   // Three pages sit at 0, 0.5 and 1, so halfway positions are exact in 32-bit floats.
   TouchSelectMap* p = List(3);
-  for (const auto [at, page] : {std::pair{0.25f, 0}, std::pair{0.75f, 1}}) {
+  for (const auto& [at, page] : {std::pair{0.25f, 0}, std::pair{0.75f, 1}}) {
     SCOPED_TRACE(at);
     scroll->SetHorizontalNormalizedPosition(at);
     ASSERT_EQ(scroll->horizontalNormalizedPosition(), at);

@@ -273,7 +273,9 @@ TEST_F(SignSystemTest, StoredValuesOutOfShapeAndAClockSetBack) {
     Open();
     EXPECT_EQ(claim->interactable(), c.claimable);
     EXPECT_EQ(MarksShown(), c.marks);
-    if (*c.warning) EXPECT_TRUE(log.Contains(c.warning));
+    if (*c.warning) {
+      EXPECT_TRUE(log.Contains(c.warning));
+    }
     Frames(1);  // a countdown of a claim stored ahead shows its h:m:s only
     if (!c.claimable) {
       EXPECT_NE(claimText->text(), "CLAIM");
