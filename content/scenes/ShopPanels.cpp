@@ -9,6 +9,7 @@
 #include "content/Build.h"
 #include "content/ShopCatalogue.h"
 #include "content/scenes/MenuParts.h"
+#include "content/scenes/Palette.h"
 #include "content/templates/Characters.h"
 #include "content/templates/ShopTemplates.h"
 #include "engine/anim/AnimationClip.h"
@@ -42,7 +43,8 @@ using eng::Color;
 using eng::Vector2;
 using eng::Vector3;
 
-const Color kInk = Color::Hex(0x3A4060);
+using palette::kInk;
+using palette::kMain;
 
 // The coin balance on a shop: read when shown and on every ShowReward (a purchase).
 struct ShopCoins : eng::Component {
@@ -164,7 +166,7 @@ eng::GameObject* LineupMarker(eng::Transform* parent) {
 }  // namespace
 
 eng::GameObject* BuildSkinShopPanel(eng::Transform* canvas) {
-  ShopParts p = ShopPanel("SkinShopPanel", canvas, "SKINS", Color::Hex(0x5B6CFF));
+  ShopParts p = ShopPanel("SkinShopPanel", canvas, "SKINS", kMain);
   auto* shop = p.root->AddComponent<CreateSkinViewPanel>();
   shop->panelParent = p.list;
   shop->skinModel = CurrentShopCatalogue().skins;

@@ -14,6 +14,7 @@
 #include "content/scenes/DesktopPanels.h"
 #include "content/scenes/MapPictures.h"
 #include "content/scenes/MenuParts.h"
+#include "content/scenes/Palette.h"
 #include "content/scenes/Scenes.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -59,12 +60,7 @@ using eng::Color;
 using eng::Vector2;
 using eng::Vector3;
 
-const Color kInk = Color::Hex(0x3A4060);
-const Color kMuted = Color::Hex(0x8A90A8);
-const Color kMain = Color::Hex(0x5B6CFF);
-const Color kGo = Color::Hex(0x4CC38A);
-const Color kVideo = Color::Hex(0xFF8A3D);
-const Color kShort = Color::Hex(0xE0503A);
+using namespace palette;
 
 template <class T>
 eng::Handle<T> H(T* p) {
@@ -350,7 +346,7 @@ Counters TopBar(eng::Transform* bar) {
 
 // The sign-in panel: seven day tiles with their marks, the claim and the double claim.
 eng::GameObject* SignInPanel(eng::Transform* canvas, const Counters& targets, eng::GameObject* flyLayer) {
-  Panel p = MakePanel("SignInPanel", canvas, {480, 640}, "Daily Reward", Color::Hex(0xFF8A3D));
+  Panel p = MakePanel("SignInPanel", canvas, {480, 640}, "Daily Reward", kVideo);
   auto* sign = p.root->AddComponent<SignSystem>();
   sign->days = MenuCatalogue::Current().signIn;
   for (int i = 0; i < SignSystem::kDays; ++i) {
