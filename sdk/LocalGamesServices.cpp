@@ -41,77 +41,34 @@ LocalGamesServices::Options LocalGamesServices::FromEnvironment(std::string fold
   return o;
 }
 
-LocalGamesServices::LocalGamesServices(Options options) : options_(std::move(options)), folder_(options_.folder) {
-  // The queue must outlive this service (its statics are made first, so they go last at exit).
-  eng::MainThreadQueue::Pending();
-  thread_ = std::thread([this] { Loop(); });
-}
+LocalGamesServices::LocalGamesServices(Options options)
+    : options_(std::move(options)), folder_(options_.folder), worker_(options_.delay) {}
 
-LocalGamesServices::~LocalGamesServices() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
-    jobs_.clear();
-  }
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
+LocalGamesServices::~LocalGamesServices() { worker_.Stop(); }
 
 void LocalGamesServices::SetFolder(const std::string& dir) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(folderMutex_);
   if (dir == folder_) return;
   folder_ = dir;
   folderChanged_ = true;
 }
 
-void LocalGamesServices::Enqueue(Job job) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (stop_) return;
-    jobs_.push_back(std::move(job));
-  }
-  wake_.notify_all();
-}
-
-void LocalGamesServices::Loop() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-    if (stop_) break;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    ++busy_;
-    // The simulated round trip; a stop cuts it short.
-    if (wake_.wait_for(lock, options_.delay, [this] { return stop_; })) break;
-    if (folderChanged_) {
+void LocalGamesServices::Enqueue(ServiceWorker::Job job) {
+  worker_.Enqueue([this, job = std::move(job)]() -> eng::MainThreadQueue::Task {
+    std::string folder;
+    {
+      std::lock_guard<std::mutex> lock(folderMutex_);
+      if (!folderChanged_) return job();
       folderChanged_ = false;
-      const std::string folder = folder_;
-      lock.unlock();
-      const std::string path = folder.empty() ? std::string() : (std::filesystem::path(folder) / "board.json").string();
-      fresh_ = board_.Load(path) == BoardFile::LoadResult::Fresh;
-      lock.lock();
+      folder = folder_;
     }
-    lock.unlock();
-    eng::MainThreadQueue::Task answer;
-    try {
-      answer = job();
-    } catch (const std::exception& e) {
-      eng::Log::Error("games services: a request failed: {}", e.what());
-    }
-    lock.lock();
-    // Posted under the lock, so a stopping service never posts after its destructor returns.
-    if (answer && !stop_) eng::MainThreadQueue::Post(std::move(answer));
-    --busy_;
-    idle_.notify_all();
-  }
-  busy_ = 0;
-  idle_.notify_all();
+    const std::string path = folder.empty() ? std::string() : (std::filesystem::path(folder) / "board.json").string();
+    fresh_ = board_.Load(path) == BoardFile::LoadResult::Fresh;
+    return job();
+  });
 }
 
-void LocalGamesServices::WaitIdle() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  idle_.wait(lock, [this] { return stop_ || (jobs_.empty() && busy_ == 0); });
-}
+void LocalGamesServices::WaitIdle() { worker_.WaitIdle(); }
 
 std::vector<BoardEntry>& LocalGamesServices::Rows(std::string_view boardId) {
   if (fresh_ && options_.seedRivals && !board_.Has(boardId)) {

@@ -8,16 +8,12 @@
 // LEAPLING_BOARD_SIGNIN=fail makes every sign-in fail.
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 
-#include "engine/core/MainThreadQueue.h"
 #include "sdk/BoardFile.h"
 #include "sdk/GamesServices.h"
+#include "sdk/ServiceWorker.h"
 
 namespace sdk {
 
@@ -52,10 +48,8 @@ class LocalGamesServices : public GamesServicesClient {
   void WaitIdle();
 
  private:
-  // A job runs on the worker after the delay and returns what the main thread should run (or nothing).
-  using Job = std::function<eng::MainThreadQueue::Task()>;
-  void Enqueue(Job job);
-  void Loop();
+  // Runs job on the worker after the delay, on the board of the folder set last.
+  void Enqueue(ServiceWorker::Job job);
   // Worker only.
   std::vector<BoardEntry>& Rows(std::string_view boardId);
   ScoreData Query(std::string_view boardId, ScoreStart start, int rows);
@@ -64,12 +58,8 @@ class LocalGamesServices : public GamesServicesClient {
   std::atomic<bool> debug_{false};
   std::atomic<bool> active_{false};
 
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<Job> jobs_;
-  int busy_ = 0;
-  bool stop_ = false;
-  std::string folder_;  // guarded by mutex_
+  std::mutex folderMutex_;
+  std::string folder_;  // guarded by folderMutex_
   bool folderChanged_ = true;
 
   // Worker only.
@@ -77,7 +67,7 @@ class LocalGamesServices : public GamesServicesClient {
   bool fresh_ = false;
   bool signedIn_ = false;
 
-  std::thread thread_;
+  ServiceWorker worker_;  // last: its thread starts once everything its jobs use exists
 };
 
 }  // namespace sdk

@@ -88,7 +88,6 @@ RemoteGamesServices::Options RemoteGamesServices::FromEnvironment(std::string ur
 }
 
 RemoteGamesServices::RemoteGamesServices(Options options) : options_(std::move(options)), folder_(options_.folder) {
-  eng::MainThreadQueue::Pending();  // the queue outlives this service
   http_ = std::make_unique<httplib::Client>(options_.url);
   if (!http_->is_valid()) eng::Log::Error("games services: \"{}\" is not a board server address", options_.url);
   http_->set_connection_timeout(options_.connectTimeout);
@@ -98,63 +97,20 @@ RemoteGamesServices::RemoteGamesServices(Options options) : options_(std::move(o
   http_->set_keep_alive(false);
   http_->set_tcp_nodelay(true);  // a request is headers then body: without it each one waits out a delayed ACK
   eng::Log::Info("games services: leaderboard server {}", options_.url);
-  thread_ = std::thread([this] { Loop(); });
 }
 
 RemoteGamesServices::~RemoteGamesServices() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
-    jobs_.clear();
-  }
-  wake_.notify_all();
-  http_->stop();  // cuts a request in flight short, so closing the game never waits for a time-out
-  if (thread_.joinable()) thread_.join();
+  // Stopping the client cuts a request in flight short, so closing the game never waits for a time-out.
+  worker_.Stop([this] { http_->stop(); });
 }
 
 void RemoteGamesServices::SetFolder(const std::string& dir) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(folderMutex_);
   if (dir == folder_) return;
   folder_ = dir;
 }
 
-void RemoteGamesServices::Enqueue(Job job) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (stop_) return;
-    jobs_.push_back(std::move(job));
-  }
-  wake_.notify_all();
-}
-
-void RemoteGamesServices::Loop() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-    if (stop_) break;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    ++busy_;
-    lock.unlock();
-    eng::MainThreadQueue::Task answer;
-    try {
-      answer = job();
-    } catch (const std::exception& e) {
-      eng::Log::Error("games services: a request failed: {}", e.what());
-    }
-    lock.lock();
-    if (answer && !stop_) eng::MainThreadQueue::Post(std::move(answer));
-    --busy_;
-    idle_.notify_all();
-  }
-  busy_ = 0;
-  idle_.notify_all();
-}
-
-void RemoteGamesServices::WaitIdle() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  idle_.wait(lock, [this] { return stop_ || (jobs_.empty() && busy_ == 0); });
-}
+void RemoteGamesServices::WaitIdle() { worker_.WaitIdle(); }
 
 RemoteGamesServices::Answer RemoteGamesServices::Call(const char* method, const std::string& path,
                                                      const std::string& body) {
@@ -175,7 +131,7 @@ RemoteGamesServices::Answer RemoteGamesServices::Call(const char* method, const 
 std::optional<RemoteGamesServices::Account> RemoteGamesServices::ReadAccount() {
   std::string folder;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(folderMutex_);
     folder = folder_;
   }
   if (folder.empty()) return account_;
@@ -207,7 +163,7 @@ bool RemoteGamesServices::WriteAccount(const Account& account) {
   account_ = account;
   std::string folder;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(folderMutex_);
     folder = folder_;
   }
   if (folder.empty()) return true;
@@ -329,7 +285,7 @@ void RemoteGamesServices::Activate() {
 void RemoteGamesServices::Authenticate(AuthDone done) {
   if (debug_) eng::Log::Info("games services: signing in at {}", options_.url);
   const bool active = active_;
-  Enqueue([this, active, done = std::move(done)]() -> eng::MainThreadQueue::Task {
+  worker_.Enqueue([this, active, done = std::move(done)]() -> eng::MainThreadQueue::Task {
     bool ok = false;
     if (!active) eng::Log::Error("games services: sign-in before activation; failed");
     else ok = SignIn();
@@ -341,7 +297,7 @@ void RemoteGamesServices::Authenticate(AuthDone done) {
 
 void RemoteGamesServices::LoadScores(std::string_view boardId, ScoreStart start, int rows, ScoresDone done) {
   if (debug_) eng::Log::Info("games services: loading {} rows of board \"{}\"", rows, boardId);
-  Enqueue([this, id = std::string(boardId), start, rows, done = std::move(done)]() -> eng::MainThreadQueue::Task {
+  worker_.Enqueue([this, id = std::string(boardId), start, rows, done = std::move(done)]() -> eng::MainThreadQueue::Task {
     ScoreData data;
     if (rows < 1 || rows > 100)
       eng::Log::Warning("games services: loading {} rows of board \"{}\"; no data", rows, id);
@@ -357,7 +313,7 @@ void RemoteGamesServices::LoadScores(std::string_view boardId, ScoreStart start,
 
 void RemoteGamesServices::ReportScore(std::int64_t score, std::string_view boardId, ReportDone done) {
   if (debug_) eng::Log::Info("games services: reporting {} to board \"{}\"", score, boardId);
-  Enqueue([this, id = std::string(boardId), score, done = std::move(done)]() -> eng::MainThreadQueue::Task {
+  worker_.Enqueue([this, id = std::string(boardId), score, done = std::move(done)]() -> eng::MainThreadQueue::Task {
     bool ok = false;
     if (!signedIn_) {
       eng::Log::Warning("games services: score {} for board \"{}\" without a signed-in player; refused", score, id);
@@ -383,7 +339,7 @@ void RemoteGamesServices::ReportScore(std::int64_t score, std::string_view board
 void RemoteGamesServices::ShowLeaderboard(std::string_view boardId) {
   if (debug_) eng::Log::Info("games services: showing board \"{}\"", boardId);
   const int showing = LeaderboardScreen::Open();
-  Enqueue([this, id = std::string(boardId), showing]() -> eng::MainThreadQueue::Task {
+  worker_.Enqueue([this, id = std::string(boardId), showing]() -> eng::MainThreadQueue::Task {
     if (!signedIn_) {
       eng::Log::Warning("games services: board \"{}\" asked for without a signed-in player", id);
       return [showing] { LeaderboardScreen::ShowMessage(showing, "Sign in to see the leaderboard"); };

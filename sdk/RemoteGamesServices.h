@@ -12,17 +12,15 @@
 // LEAPLING_BOARD_TIMEOUT_MS, the connect and the read time-out (default 3000, 100 to 30000).
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/core/MainThreadQueue.h"
 #include "sdk/GamesServices.h"
+#include "sdk/ServiceWorker.h"
 
 namespace httplib {
 class Client;
@@ -63,9 +61,6 @@ class RemoteGamesServices : public GamesServicesClient {
     std::string playerId, token, name;
   };
   struct Answer;  // a parsed reply
-  using Job = std::function<eng::MainThreadQueue::Task()>;
-  void Enqueue(Job job);
-  void Loop();
 
   // Worker only.
   Answer Call(const char* method, const std::string& path, const std::string& body);
@@ -79,19 +74,15 @@ class RemoteGamesServices : public GamesServicesClient {
   std::atomic<bool> debug_{false};
   std::atomic<bool> active_{false};
 
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<Job> jobs_;
-  int busy_ = 0;
-  bool stop_ = false;
-  std::string folder_;  // guarded by mutex_
+  std::mutex folderMutex_;
+  std::string folder_;  // guarded by folderMutex_
 
   // Worker only (the client is also stopped from the destructor to cut a request short).
   std::unique_ptr<httplib::Client> http_;
   std::optional<Account> account_;
   bool signedIn_ = false;
 
-  std::thread thread_;
+  ServiceWorker worker_;  // last: its thread starts once everything its jobs use exists
 };
 
 }  // namespace sdk
