@@ -28,6 +28,7 @@ void EventSystem::OnEnable() {
   hits_.reserve(16);
   chain_.reserve(16);
   hovered_.reserve(16);
+  covered_.reserve(kCoveredDepth);
   havePos_ = false;
 }
 
@@ -36,6 +37,7 @@ void EventSystem::OnDisable() {
   std::erase_if(s, [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; });
   ResetPointer();
   SetSelected(nullptr);
+  covered_.clear();
   Input::SetActionKeysPressPointer(true);
 }
 
@@ -89,7 +91,10 @@ void EventSystem::Update() {
   UpdateHover(hit);
 
   if (down) {
-    if (!Input::primaryIsActionKey()) SetSelected(nullptr);  // the mouse or a finger took over
+    if (!Input::primaryIsActionKey()) {  // the mouse or a finger took over
+      SetSelected(nullptr);
+      covered_.clear();
+    }
     data_.pressPosition = pos;
     GameObject* clickTarget = FindHandler<IPointerClickHandler>(hit);
     GameObject* pressTarget = FindHandler<IPointerDownHandler>(hit);

@@ -61,7 +61,12 @@ class EventSystem : public Component {
   Selectable* Neighbour(Selectable* from, Vector2 direction);
   Selectable* Next(Selectable* from, int step);
   void PlaceFocusRing();
+  void FocusLost(Selectable* sel);
+  Selectable* Uncovered();
   Handle<Selectable> selected_;
+  // Focused elements that a panel opened over, latest last: the focus returns to them as panels close.
+  static constexpr size_t kCoveredDepth = 8;
+  std::vector<Handle<Selectable>> covered_;
   Handle<GameObject> ring_;
   std::vector<Selectable*> candidates_;
 

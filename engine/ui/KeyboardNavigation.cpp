@@ -119,9 +119,48 @@ Selectable* EventSystem::Neighbour(Selectable* from, Vector2 dir) {
   return best ? best : from;
 }
 
+// The latest covered element once it can take the focus again (those destroyed are dropped); null while
+// it is still covered or hidden.
+Selectable* EventSystem::Uncovered() {
+  while (!covered_.empty()) {
+    Selectable* c = covered_.back().Get();
+    if (!c) {
+      covered_.pop_back();
+      continue;
+    }
+    if (!c->IsActiveAndEnabled() || !Reachable(c)) return nullptr;
+    covered_.pop_back();
+    return c;
+  }
+  return nullptr;
+}
+
+// The focused element went out of reach. When a panel opened over it, the focus moves to the first
+// element in front and the covered one is remembered; when the panel it was in closed, the focus goes
+// back to the element it came from.
+void EventSystem::FocusLost(Selectable* sel) {
+  if (Selectable* back = Uncovered()) {
+    SetSelected(back);
+    return;
+  }
+  if (sel->IsActiveAndEnabled() && sel->IsInteractable()) {
+    if (covered_.size() == kCoveredDepth) covered_.erase(covered_.begin());
+    covered_.push_back(sel);
+    SetSelected(Next(nullptr, 1));
+    return;
+  }
+  SetSelected(nullptr);
+}
+
 void EventSystem::UpdateKeyboard() {
   Selectable* sel = selected_.Get();
-  if (sel && !Reachable(sel)) SetSelected(sel = nullptr);  // its panel closed or covered
+  if (sel && !Reachable(sel)) {
+    FocusLost(sel);
+    sel = selected_.Get();
+  } else if (!sel && !covered_.empty()) {
+    // A panel without buttons took the focus away; it comes back when the panel closes.
+    if (Selectable* back = Uncovered()) SetSelected(sel = back);
+  }
 
   if (Pressed(Key::Escape, PadButton::East) || Input::GetPadButtonDown(PadButton::Back)) {
     BackAction::Run();
@@ -143,7 +182,7 @@ void EventSystem::UpdateKeyboard() {
       t->SetIsOn(!t->isOn());
   }
   // The focus may have gone with the press (a panel that closed).
-  if (Selectable* s = selected_.Get(); s && !s->IsActiveAndEnabled()) SetSelected(nullptr);
+  if (Selectable* s = selected_.Get(); s && !s->IsActiveAndEnabled()) FocusLost(s);
   if (selected_.Get()) PlaceFocusRing();  // follows a focused element that moves
   Input::SetActionKeysPressPointer(selected_.Get() == nullptr);
 }

@@ -80,3 +80,39 @@ TEST_F(UiTest, BackRunsTheLatestOpenPanelsActionThenTheScenes) {
   Frame();
   EXPECT_EQ(backs, "close;ask;");
 }
+
+TEST_F(UiTest, APanelOpenedOverTheFocusTakesItAndGivesItBackWhenItCloses) {
+  auto* es = MakeEventSystem()->GetComponent<EventSystem>();
+  auto* canvas = MakeCanvas();
+  auto* opener = MakeElement("Opener", canvas, {.5f, .5f}, {120, 60}, {0, 0})->AddComponent<Button>();
+  GameObject* panel = MakeElement("Panel", canvas, {.5f, .5f}, {400, 400}, {0, 0});
+  auto* close = MakeElement("Close", panel, {.5f, .5f}, {100, 50}, {0, 100})->AddComponent<Button>();
+  close->onClick.AddListener([panel] { panel->SetActive(false); });
+  GameObject* inner = MakeElement("Inner", panel, {.5f, .5f}, {300, 150}, {0, -80});
+  auto* nested = MakeElement("Nested", inner, {.5f, .5f}, {100, 50}, {0, 0})->AddComponent<Button>();
+  panel->SetActive(false);
+  opener->onClick.AddListener([panel] { panel->SetActive(true); });
+  Frame();
+
+  Key1(Key::Tab);
+  ASSERT_EQ(es->selected(), opener);
+  Key1(Key::Return);
+  Frame();
+  EXPECT_EQ(es->selected(), close) << "the panel's first button, not nothing";
+  Key1(Key::Down);
+  EXPECT_EQ(es->selected(), nested);
+  Key1(Key::Up);
+  Key1(Key::Return);  // Close
+  Frame();
+  EXPECT_EQ(es->selected(), opener) << "back where the panel was opened from";
+
+  // A mouse press ends the keyboard's turn: nothing is given back after it.
+  Key1(Key::Return);
+  Frame();
+  ASSERT_EQ(es->selected(), close);
+  Tap({10, 10});
+  panel->SetActive(false);
+  Frame();
+  Frame();
+  EXPECT_EQ(es->selected(), nullptr);
+}
