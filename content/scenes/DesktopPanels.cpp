@@ -127,7 +127,9 @@ void BuildDesktopPanels(eng::Transform* canvas) {
     int id = 0;
     void OnDestroy() override { eng::Settings::RemoveListener(id); }
   };
-  settings->gameObject()->AddComponent<DropListener>()->id = listener;
+  // On the gear, which is up from the start: a component of the panel, hidden before it ever woke, would get
+  // no OnDestroy, and every load of the scene would leave one more listener behind.
+  gear->gameObject()->AddComponent<DropListener>()->id = listener;
   eng::Button* close = PanelButton("Close", card, {0, 50}, "Close", Color::Hex(0x5B6CFF));
   eng::Handle<eng::GameObject> settingsHandle(settings->gameObject());
   eng::Handle<eng::GameObject> gearHandle(gear->gameObject()), firstHandle(first->gameObject());

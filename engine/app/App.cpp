@@ -1,6 +1,9 @@
 #include "engine/app/App.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -331,6 +334,15 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   if (!o.dumpScene.empty() && !SceneDump::Write(o.dumpScene)) exitCode = exitCode ? exitCode : 1;
   // Pools and scenes that leak objects show here first (the soak compares this count after short and long runs).
   Log::Info("{} objects alive at exit", World::Get().ObjectCount());
+  // The same for what the engine keeps beyond objects; the heap in use catches what resident memory hides
+  // (a freed start-up peak leaves pages that later growth fills unseen).
+  size_t heapKb = 0;
+#if defined(__GLIBC__)
+  const struct mallinfo2 mi = mallinfo2();
+  heapKb = (mi.uordblks + mi.hblkhd) / 1024;
+#endif
+  Log::Info("pools at exit: {} tweens live of {} made, {} settings listeners, {} kB of heap in use",
+            TweenManager::ActiveCount(), TweenManager::StoredCount(), Settings::ListenerCount(), heapKb);
   // Objects go first: their OnDestroy may still save (a reward flight cut short credits at once).
   World::Get().DestroyAll();
   store.Finish();  // a last try at failed writes, and a line naming whatever is still lost

@@ -229,6 +229,7 @@ int Settings::AddListener(std::function<void(const SettingsValues&)> listener) {
   return s.nextId++;
 }
 void Settings::RemoveListener(int id) { std::erase_if(S().listeners, [id](const auto& l) { return l.first == id; }); }
+size_t Settings::ListenerCount() { return S().listeners.size(); }
 
 void Settings::ConnectAudio() {
   auto apply = [](const SettingsValues& v) {

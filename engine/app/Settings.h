@@ -54,6 +54,7 @@ class Settings {
   // Called after every change; returns an id for RemoveListener.
   static int AddListener(std::function<void(const SettingsValues&)> listener);
   static void RemoveListener(int id);
+  static size_t ListenerCount();
 
   // Keeps the mixer's effects and music switches equal to these settings, now and after every change.
   static void ConnectAudio();

@@ -80,7 +80,14 @@ void TweenManager::Update(float dt, float unscaledDt) {
   const size_t n = s.active.size();  // tweens made by callbacks wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Tween* t = s.active[i];
-    if (!t->IsActive() || t->IsInSequence()) continue;
+    if (!t->IsActive()) continue;
+    // Checked here, not only when a step is applied: a tween that stands still (kept after completing,
+    // paused, a sequence still empty) would otherwise outlive its object and hold its storage for good.
+    if (!t->TargetAlive()) {
+      t->MarkKilled();
+      continue;
+    }
+    if (t->IsInSequence()) continue;
     t->Advance(t->unscaled_ ? unscaledDt : dt);
   }
   s.updating = false;
@@ -108,6 +115,8 @@ size_t TweenManager::ActiveCount() {
     if (t->IsActive()) ++n;
   return n;
 }
+
+size_t TweenManager::StoredCount() { return S().tweenStore.size() + S().sequenceStore.size(); }
 
 void TweenManager::Reserve(size_t tweens, size_t sequences) {
   State& s = S();

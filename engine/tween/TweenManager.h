@@ -28,6 +28,8 @@ class TweenManager {
   static void Kill(GameObject* target);
   // Live tweens and sequences, those inside sequences included.
   static size_t ActiveCount();
+  // Tweens and sequences made so far, live and pooled: stays put once a game's busiest moment has passed.
+  static size_t StoredCount();
   // Keeps room for this many tweens, so the first busy frames do not allocate either.
   static void Reserve(size_t tweens, size_t sequences);
 

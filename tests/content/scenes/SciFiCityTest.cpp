@@ -1,5 +1,6 @@
 // The run scene as built: what a player sees on it must behave as it looks.
 #include "SceneFixture.h"
+#include "engine/app/Settings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/TagPath.h"
@@ -61,4 +62,30 @@ TEST_F(SciFiCity, FreeTextTipIsShownOnScreenAndHidesAgain) {
   EXPECT_EQ(text->text(), "Play Rank Battle First");
   Frames(70);
   EXPECT_FALSE(tip->activeInHierarchy()) << "the tip stays after a second";
+}
+
+// A retry loads the scene again: whatever one play of it registers or keeps (settings listeners, the result
+// panel's kept count-ups, objects) must go with it, or a long session grows by one scene's worth each time.
+TEST_F(SciFiCity, EachReloadLeavesAsMuchBehindAsTheOneBefore) {
+  struct Counts {
+    size_t listeners, liveTweens, storedTweens, objects;
+  };
+  std::vector<Counts> rounds;
+  for (int round = 0; round < 4; ++round) {
+    eng::Transform* panel = eng::GameObject::Find("Canvas")->transform().Find("GameOverPanel");
+    ASSERT_NE(panel, nullptr);
+    panel->gameObject()->SetActive(true);  // its count-ups start
+    Frames(120);
+    ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Sci-Fi City"));
+    Frames(60);
+    rounds.push_back({eng::Settings::ListenerCount(), eng::TweenManager::ActiveCount(), eng::TweenManager::StoredCount(),
+                      eng::World::Get().ObjectCount()});
+  }
+  for (size_t i = 1; i < rounds.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rounds[i].listeners, rounds[0].listeners);
+    EXPECT_EQ(rounds[i].liveTweens, rounds[0].liveTweens);
+    EXPECT_EQ(rounds[i].storedTweens, rounds[0].storedTweens);
+    EXPECT_EQ(rounds[i].objects, rounds[0].objects);
+  }
 }

@@ -1,4 +1,6 @@
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenHandle.h"
@@ -87,6 +89,36 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenWithoutCallbacks) {
   Step(20, 0.1f);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(TweenManager::ActiveCount(), 0u);
+}
+
+// A tween that is not being stepped (kept after completing, paused, a sequence still empty) dies with its
+// object all the same, and its storage goes back to the pool: a result panel's kept count-ups, made again on
+// every retry, must not pile up.
+TEST_F(TweenTest, TweensStandingStillDieWithTheirObjectAndThePoolStaysTheSameSize) {
+  const std::pair<const char*, std::function<void(GameObject*)>> cases[] = {
+      {"kept after completing", [](GameObject* go) { Tweens::ScaleX(go->transform(), 2, 0.1f).SetAutoKill(false); }},
+      {"kept sequence, linked",
+       [](GameObject* go) {
+         Sequence::Create(go).SetAutoKill(false).Append(Tweens::Value(go, 0, 1, 0.1f, [](float) {}));
+       }},
+      {"paused", [](GameObject* go) { Tweens::MoveX(go->transform(), 1, 1).Pause(); }},
+      {"empty sequence, linked", [](GameObject* go) { Sequence::Create(go); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    size_t stored = 0;
+    for (int round = 0; round < 20; ++round) {
+      GameObject* go = Object();
+      make(go);
+      Step(3, 0.1f);  // past the end of those that play
+      Destroy(go);
+      World::Get().FlushDestroyed();
+      Step(1, 0.1f);
+      ASSERT_EQ(TweenManager::ActiveCount(), 0u) << "round " << round;
+      if (round == 0) stored = TweenManager::StoredCount();
+    }
+    EXPECT_EQ(TweenManager::StoredCount(), stored);
+  }
 }
 
 TEST_F(TweenTest, KillByTargetAllAndWithCompletion) {
