@@ -44,7 +44,7 @@ TEST_F(UiTest, DrawsRoundedImagesTransparencyAndText) {
   UiDrawer::Get().Render();
   Pixels px;
   ASSERT_TRUE(display.ReadPixels(px.rgba, px.w, px.h));
-  EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 3);
+  EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 4) << "two images and a quad per glyph";
 
   EXPECT_EQ(px.At(50, 50, 0), 255);
   EXPECT_EQ(px.At(50, 50, 1), 0);
@@ -58,8 +58,8 @@ TEST_F(UiTest, DrawsRoundedImagesTransparencyAndText) {
   UiDrawer::Get().Release();
 }
 
-// Plain quads join the draw of the texture before them, and everything still lands in the order it was
-// laid out: a plain panel laid over a text hides it.
+// Plain quads join the draw of the texture before them and texts share the glyph atlas, and everything
+// still lands in the order it was laid out: a plain panel laid over a text hides it.
 TEST_F(UiTest, PlainQuadsShareDrawsAndKeepTheirOrder) {
   Display display;
   if (!display.Open(200, 200, "ui", false)) GTEST_SKIP() << "no GL context on this machine";
@@ -84,8 +84,8 @@ TEST_F(UiTest, PlainQuadsShareDrawsAndKeepTheirOrder) {
   UiDrawer::Get().Render();
   Pixels px;
   ASSERT_TRUE(display.ReadPixels(px.rgba, px.w, px.h));
-  EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 4);
-  EXPECT_EQ(UiDrawer::Get().lastDrawCount(), 2) << "one draw per text texture";
+  EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 6);
+  EXPECT_EQ(UiDrawer::Get().lastDrawCount(), 1) << "both texts and both panels from one atlas page";
   int hiddenGlyphs = 0, shownGlyphs = 0;
   for (int y = 20; y < 80; ++y)
     for (int x = 10; x < 90; ++x) hiddenGlyphs += px.At(x, y, 1) > 100 ? 1 : 0;

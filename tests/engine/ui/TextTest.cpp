@@ -7,12 +7,12 @@ TEST_F(UiTest, TextRasterisesOnlyWhenItsShapeChanges) {
   auto* canvas = MakeCanvas();
   auto* go = MakeElement("Score", canvas, {.5f, .5f}, {200, 60}, {0, 0}, false);
   auto* text = go->AddComponent<Text>();
-  text->SetWrap(false);  // a wrapped texture spans the wrap width; unwrapped it fits the line
+  text->SetWrap(false);  // a wrapped block spans the wrap width; unwrapped it fits the line
   text->SetText("12");
   text->SetFontSize(30);
   ASSERT_TRUE(text->Rasterise(1));
   EXPECT_EQ(text->rasterCount(), 1);
-  int w = text->texture()->width(), h = text->texture()->height();
+  float w = text->renderedSize().x, h = text->renderedSize().y;
   EXPECT_GT(w, 10);
   EXPECT_GE(h, 30);
 
@@ -26,10 +26,10 @@ TEST_F(UiTest, TextRasterisesOnlyWhenItsShapeChanges) {
   text->SetText("1234");
   EXPECT_TRUE(text->Rasterise(1));
   EXPECT_EQ(text->rasterCount(), 2);
-  EXPECT_GT(text->texture()->width(), w);
+  EXPECT_GT(text->renderedSize().x, w);
   EXPECT_TRUE(text->Rasterise(2)) << "a bigger canvas scale re-renders sharper";
   EXPECT_EQ(text->rasterCount(), 3);
-  EXPECT_GE(text->texture()->height(), 2 * h - 2);
+  EXPECT_GE(text->renderedSize().y, 2 * h - 2);
 
   text->SetText("");
   EXPECT_FALSE(text->Rasterise(2)) << "an empty text draws nothing";
@@ -42,14 +42,14 @@ TEST_F(UiTest, TextWrapsToTheRectAndKeepsUtf8) {
   text->SetFontSize(20);
   text->SetText("Play Rank Battle First");
   ASSERT_TRUE(text->Rasterise(1));
-  EXPECT_LE(text->texture()->width(), 120);
-  int wrappedHeight = text->texture()->height();
+  EXPECT_LE(text->renderedSize().x, 120);
+  int wrappedHeight = text->renderedSize().y;
   text->SetWrap(false);
   ASSERT_TRUE(text->Rasterise(1));
-  EXPECT_GT(text->texture()->width(), 120);
-  EXPECT_LT(text->texture()->height(), wrappedHeight);
+  EXPECT_GT(text->renderedSize().x, 120);
+  EXPECT_LT(text->renderedSize().y, wrappedHeight);
 
   text->SetText("已经存在\n金币");
   ASSERT_TRUE(text->Rasterise(1));
-  EXPECT_GE(text->texture()->height(), 2 * 20) << "two lines";
+  EXPECT_GE(text->renderedSize().y, 2 * 20) << "two lines";
 }
