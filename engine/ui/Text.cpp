@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Font.h"
@@ -16,17 +14,7 @@ namespace {
 int HAlign(TextAnchor a) { return int(a) % 3; }
 int VAlign(TextAnchor a) { return int(a) / 3; }  // 0 upper, 1 middle, 2 lower
 
-bool& AtlasSwitch() {
-  static bool on = [] {
-    const char* v = std::getenv("LEAPLING_TEXT_ATLAS");
-    return !(v && (std::strcmp(v, "off") == 0 || std::strcmp(v, "0") == 0));
-  }();
-  return on;
-}
 }  // namespace
-
-bool Text::atlasEnabled() { return AtlasSwitch(); }
-void Text::SetAtlasEnabled(bool on) { AtlasSwitch() = on; }
 
 Vector2 Text::renderedSize() const {
   if (!hasPixels_) return {0, 0};
@@ -43,7 +31,7 @@ Text::Key Text::MakeKey(float ppu) const {
   k.pixelSize = std::clamp(px, 0, Font::kMaxPixelSize);
   k.bold = bold_;
   k.hAlign = HAlign(alignment_);
-  k.atlas = atlasEnabled();
+  k.atlas = UiAtlas::enabled();
   k.atlasGeneration = k.atlas ? UiAtlas::generation() : 0;
   if (wrap_) {
     RectTransform* rt = rectTransform();

@@ -61,11 +61,6 @@ class Text : public Graphic {
   // The glyphs last laid out from the atlas (empty when the atlas is off).
   const TextLayout& layout() const { return layout_; }
 
-  // Glyph atlas on (the default) or each text in a texture of its own; read from LEAPLING_TEXT_ATLAS
-  // ("off" or "0") at first use. Texts follow a change the next time they are drawn.
-  static bool atlasEnabled();
-  static void SetAtlasEnabled(bool on);
-
   void Draw(UiDrawer& drawer, const GraphicDrawState& state) override;
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/ui/UiAtlas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -18,6 +19,10 @@ struct AtlasPage {
   int top = 0;  // first row above the last shelf
 };
 struct AtlasState {
+  bool enabled = [] {
+    const char* v = std::getenv("LEAPLING_TEXT_ATLAS");
+    return !(v && (std::strcmp(v, "off") == 0 || std::strcmp(v, "0") == 0));
+  }();
   std::vector<AtlasPage> pages;
   unsigned generation = 1;
   int first = 512, largest = 2048;
@@ -114,8 +119,11 @@ UiAtlas::Region UiAtlas::Add(int w, int h, const uint8_t* rgba, int padding) {
   return r;
 }
 
+bool UiAtlas::enabled() { return S().enabled; }
+void UiAtlas::SetEnabled(bool on) { S().enabled = on; }
+
 Sprite UiAtlas::AddSprite(int w, int h, std::vector<uint8_t> rgba) {
-  if (w > 0 && h > 0 && rgba.size() == size_t(w) * size_t(h) * 4) {
+  if (S().enabled && w > 0 && h > 0 && rgba.size() == size_t(w) * size_t(h) * 4) {
     Region r = Add(w, h, rgba.data(), kSpriteGap);
     if (r.page >= 0) return Sprite(S().pages[size_t(r.page)].texture, {float(r.x), float(r.y), float(r.w), float(r.h)});
   }

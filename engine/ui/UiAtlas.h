@@ -34,6 +34,12 @@ class UiAtlas {
   static void Clear();
   // First and largest page side (powers of two); tests make them small to see growth.
   static void SetPageSizes(int first, int largest);
+
+  // On unless LEAPLING_TEXT_ATLAS is "off" or "0": then every text is rasterised whole into a texture of
+  // its own and every sprite keeps its own texture, as the UI drew before, to compare. Texts follow a
+  // change the next time they are drawn; sprites already made keep where they are.
+  static bool enabled();
+  static void SetEnabled(bool on);
 };
 
 }  // namespace eng
