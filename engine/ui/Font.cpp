@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/ui/UiAtlas.h"
@@ -33,6 +34,7 @@ struct FontState {
   bool initFailed = false;
   bool reportedMissing[2] = {false, false};
   std::unordered_map<uint64_t, Glyph> glyphs;
+  std::unordered_set<int> warmed;  // (weight, size) whose digits are packed
   std::vector<Line> lines;
   std::string scratch;
   std::vector<uint8_t> pixels;
@@ -208,6 +210,10 @@ bool Font::Layout(const std::string& text, bool bold, int pixelSize, int wrapWid
   TTF_Font* f = Get(bold, px);
   if (!f) return false;
   FontState& s = S();
+  // Counters change their digits while playing; packing them all with the size's first text spares the
+  // atlas a fresh upload when a new digit first shows.
+  if (s.warmed.insert((bold ? 1 : 0) | (px << 1)).second)
+    for (const char* d = "0123456789"; *d; ++d) GlyphFor(f, bold, px, uint32_t(*d));
   const int wrap = std::max(0, wrapWidth);
   // Lines as the library's wrapped render cuts them: at most as many characters as fit the width,
   // then back to the last delimiter seen (when there is more text after it); a newline always ends a line.
@@ -297,6 +303,7 @@ bool Font::Layout(const std::string& text, bool bold, int pixelSize, int wrapWid
 void Font::Shutdown() {
   FontState& s = S();
   s.glyphs.clear();
+  s.warmed.clear();
   UiAtlas::Clear();
   for (auto& [k, f] : s.open) TTF_CloseFont(f);
   s.open.clear();

@@ -25,7 +25,7 @@ struct AtlasState {
   }();
   std::vector<AtlasPage> pages;
   unsigned generation = 1;
-  int first = 512, largest = 2048;
+  int first = 1024, largest = 2048;  // the menus alone fill more than 512²
 };
 AtlasState& S() {
   static AtlasState s;

@@ -16,7 +16,7 @@ struct SmallPages : ::testing::Test {
   }
   void TearDown() override {
     Font::Shutdown();
-    UiAtlas::SetPageSizes(512, 2048);
+    UiAtlas::SetPageSizes(1024, 2048);
   }
 };
 
@@ -70,7 +70,7 @@ TEST_F(SmallPages, GrowsThenStartsAPageAndKeepsWhatWasPacked) {
 // Glyphs spread over several small pages still lay out the same block and every glyph finds its texels.
 TEST_F(SmallPages, TextSpreadOverPagesLaysOutTheSame) {
   TextLayout big;
-  UiAtlas::SetPageSizes(512, 2048);
+  UiAtlas::SetPageSizes(1024, 2048);
   ASSERT_TRUE(Font::Layout("Keep the pickups", true, 30, 0, 1, big));
   Font::Shutdown();
   UiAtlas::SetPageSizes(32, 64);
