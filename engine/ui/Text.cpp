@@ -13,7 +13,6 @@ namespace eng {
 namespace {
 int HAlign(TextAnchor a) { return int(a) % 3; }
 int VAlign(TextAnchor a) { return int(a) / 3; }  // 0 upper, 1 middle, 2 lower
-
 }  // namespace
 
 Vector2 Text::renderedSize() const {
