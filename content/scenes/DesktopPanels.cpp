@@ -14,7 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiAtlas.h"
 #include "game/ui/ToggleManage.h"
 
 namespace content {
@@ -40,7 +39,7 @@ eng::Sprite SwitchSprite(bool on) {
       p[0] = uint8_t(std::lround(c.r * 255)), p[1] = uint8_t(std::lround(c.g * 255));
       p[2] = uint8_t(std::lround(c.b * 255)), p[3] = uint8_t(std::lround(c.a * 255));
     }
-  return eng::UiAtlas::AddSprite(w, h, std::move(px));
+  return eng::Sprite(std::make_shared<eng::Texture>(w, h, std::move(px)));
 }
 
 eng::Button* PanelButton(const std::string& name, eng::Transform* parent, eng::Vector2 pos, const std::string& label,

@@ -123,7 +123,7 @@ const Glyph& GlyphFor(TTF_Font* f, bool bold, int px, uint32_t cp) {
       s.pixels.assign(size_t(g.w) * size_t(g.h) * 4, 255);
       for (int r = 0; r < g.h; ++r)  // rows bottom to top
         for (int x = 0; x < g.w; ++x) s.pixels[(size_t(r) * size_t(g.w) + size_t(x)) * 4 + 3] = alpha(x0 + x, y1 - r);
-      UiAtlas::Region reg = UiAtlas::Add(g.w, g.h, s.pixels.data(), 2);  // room for a shrunk text's mip levels
+      UiAtlas::Region reg = UiAtlas::Add(g.w, g.h, s.pixels.data(), 1);
       if (reg.page >= 0) {
         g.page = reg.page;
         g.texels = {float(reg.x), float(reg.y), float(reg.w), float(reg.h)};

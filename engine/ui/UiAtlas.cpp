@@ -25,14 +25,14 @@ struct AtlasState {
   }();
   std::vector<AtlasPage> pages;
   unsigned generation = 1;
-  int first = 1024, largest = 2048;  // the menus alone fill more than 512²
+  int first = 512, largest = 2048;
 };
 AtlasState& S() {
   static AtlasState s;
   return s;
 }
 
-constexpr int kSpriteGap = 8;  // icons are drawn shrunk, so their smaller mip levels must not touch a neighbour
+constexpr int kSpriteGap = 4;  // icons are drawn shrunk, so their smaller mip levels must not touch a neighbour
 
 AtlasPage NewPage(int side) {
   AtlasPage p;
@@ -41,9 +41,10 @@ AtlasPage NewPage(int side) {
   return p;
 }
 
-// Doubles a page's sides, keeping every texel where it was.
+// Doubles a page's shorter side (its width first), keeping every texel where it was: a page holds a full
+// RGBA copy on each side of the driver, so it grows in halves.
 void Grow(AtlasPage& p, int pageIndex) {
-  const int nw = p.w * 2, nh = p.h * 2;
+  const int nw = p.w <= p.h ? p.w * 2 : p.w, nh = p.w <= p.h ? p.h : p.h * 2;
   std::vector<uint8_t> bigger(size_t(nw) * size_t(nh) * 4, 0);
   const std::vector<uint8_t>& old = p.texture->pixels();
   for (int y = 0; y < p.h; ++y)
@@ -54,17 +55,18 @@ void Grow(AtlasPage& p, int pageIndex) {
   Log::Info("ui atlas: page {} grew to {}x{}", pageIndex, nw, nh);
 }
 
-// A spot for a w×h block on page p, or false.
+// A spot for a w×h block on page p, or false: the lowest shelf that takes it (so short items fill the
+// room beside tall ones), else a new shelf on top.
 bool Place(AtlasPage& p, int w, int h, int& outX, int& outY) {
   if (w > p.w) return false;
-  for (Shelf& s : p.shelves) {
-    // A shelf takes items up to its height and not much shorter, so tall rows are not wasted on dots.
-    if (h <= s.height && h * 4 >= s.height * 3 && s.x + w <= p.w) {
-      outX = s.x;
-      outY = s.y;
-      s.x += w;
-      return true;
-    }
+  Shelf* best = nullptr;
+  for (Shelf& s : p.shelves)
+    if (h <= s.height && s.x + w <= p.w && (!best || s.height < best->height)) best = &s;
+  if (best) {
+    outX = best->x;
+    outY = best->y;
+    best->x += w;
+    return true;
   }
   if (p.top + h > p.h) return false;
   p.shelves.push_back({p.top, h, w});
@@ -94,7 +96,7 @@ UiAtlas::Region UiAtlas::Add(int w, int h, const uint8_t* rgba, int padding) {
         page = i;
         break;
       }
-      if (p.w >= s.largest) break;
+      if (p.w >= s.largest && p.h >= s.largest) break;
       Grow(p, i);
     }
   }

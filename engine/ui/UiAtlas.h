@@ -23,7 +23,7 @@ class UiAtlas {
   // Packs a w×h RGBA image (rows bottom to top) with `padding` clear texels around it.
   static Region Add(int w, int h, const uint8_t* rgba, int padding);
   // An icon or panel picture made in code, as a sprite on a shared page (its own texture if it is too
-  // big for a page or the pixels are not w×h RGBA).
+  // big for a page or the pixels are not w×h RGBA). For pictures made once: its room is never given back.
   static Sprite AddSprite(int w, int h, std::vector<uint8_t> rgba);
 
   static int pageCount();
