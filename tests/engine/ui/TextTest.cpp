@@ -1,5 +1,7 @@
 #include "UiFixture.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 
@@ -52,4 +54,27 @@ TEST_F(UiTest, TextWrapsToTheRectAndKeepsUtf8) {
   text->SetText("已经存在\n金币");
   ASSERT_TRUE(text->Rasterise(1));
   EXPECT_GE(text->renderedSize().y, 2 * 20) << "two lines";
+}
+
+// A counter whose text changes every frame lays its glyphs out again each time, but once it has held
+// texts that long and its glyphs are packed, that allocates nothing.
+TEST_F(UiTest, ChangingCounterLaysOutWithoutAllocating) {
+  auto* canvas = MakeCanvas();
+  auto* text = MakeElement("Distance", canvas, {.5f, .5f}, {200, 60}, {0, 0}, false)->AddComponent<Text>();
+  text->SetFontSize(36);
+  const char* values[] = {"1234 m", "98:76", "0", "5550 m"};
+  for (const char* v : values) {
+    text->SetText(v);
+    ASSERT_TRUE(text->Rasterise(1));
+  }
+  const int layouts = text->rasterCount();
+  const long before = g_allocations.load();
+  for (int round = 0; round < 3; ++round)
+    for (const char* v : values) {
+      text->SetText(v);
+      text->Rasterise(1);
+    }
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(text->rasterCount(), layouts + 12);
+  Font::Shutdown();
 }
