@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiAtlas.h"
 
 namespace content {
 
@@ -85,7 +86,7 @@ eng::Sprite Paint(int n, F shade) {
       p[2] = uint8_t(std::lround(eng::Clamp01(c.b) * 255));
       p[3] = uint8_t(std::lround(eng::Clamp01(c.a) * 255));
     }
-  return eng::Sprite(std::make_shared<eng::Texture>(n, n, std::move(px)));
+  return eng::UiAtlas::AddSprite(n, n, std::move(px));
 }
 // Coverage of an edge at signed distance d (negative inside), a pixel and a half wide at 128 px.
 float Edge(float d) { return eng::Clamp01(0.5f - d * 40); }

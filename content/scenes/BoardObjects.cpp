@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiAtlas.h"
 #include "game/progression/LeaderBoard.h"
 
 namespace content {
@@ -47,7 +48,7 @@ const eng::Sprite& TrophySprite() {
         p[0] = uint8_t(std::lround(c.r * 255)), p[1] = uint8_t(std::lround(c.g * 255));
         p[2] = uint8_t(std::lround(c.b * 255)), p[3] = uint8_t(std::lround(255.0f * hits / (ss * ss)));
       }
-    return eng::Sprite(std::make_shared<eng::Texture>(n, n, std::move(px)));
+    return eng::UiAtlas::AddSprite(n, n, std::move(px));
   }();
   return sprite;
 }

@@ -19,6 +19,11 @@ class Texture {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // Replaces the pixels (size may change); the GL copy is refreshed on next use.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+  // The pixels to change in place (an atlas packing more into itself); the GL copy is refreshed on next use.
+  std::vector<uint8_t>& EditPixels() {
+    dirty_ = true;
+    return pixels_;
+  }
   void SetRepeat(bool repeat);
   // GL texture name, uploading or refreshing first; 0 when there is no GL context.
   unsigned GlId();

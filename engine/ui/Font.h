@@ -2,13 +2,32 @@
 // Text rasterising with SDL2_ttf and the DejaVu fonts. Fonts are opened on first use per (weight,
 // pixel size) and kept until Shutdown. A font that cannot be opened is logged once and its text draws
 // nothing. Pixels come out white with coverage in alpha, so colour is applied when drawing.
+// Glyphs are rasterised once per (weight, pixel size, character) into the shared UiAtlas, and Layout
+// places them exactly where a whole-text render would put them (same line breaks, block size and
+// alignment), so texts draw as quads from the atlas.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/math/Math.h"
+
 struct _TTF_Font;
 
 namespace eng {
+
+// One glyph of a laid-out text: a rect in the block's pixels (origin lower left) and its texels on an
+// atlas page.
+struct GlyphQuad {
+  Rect rect;
+  int page = 0;
+  Rect texels;
+};
+
+// A text laid out in rasterised pixels: the block is what Render would have made.
+struct TextLayout {
+  int width = 0, height = 0, lines = 0;
+  std::vector<GlyphQuad> glyphs;
+};
 
 class Font {
  public:
@@ -23,7 +42,11 @@ class Font {
   // Fills rgba (rows bottom to top) and its size; false (and empty output) when nothing was drawn.
   static bool Render(const std::string& text, bool bold, int pixelSize, int wrapWidth, int hAlign, int& width,
                      int& height, std::vector<uint8_t>& rgba);
-  // Closes every open font (and the library).
+  // Lays the text out from atlas glyphs (packing any glyph not seen before); false when nothing would
+  // be drawn. Reuses the room of `out` and of its own scratch, so a text changing to a length it has had
+  // before allocates nothing once its glyphs are packed.
+  static bool Layout(const std::string& text, bool bold, int pixelSize, int wrapWidth, int hAlign, TextLayout& out);
+  // Closes every open font (and the library) and drops the glyphs and the atlas pages.
   static void Shutdown();
 
  private:

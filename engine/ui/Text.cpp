@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiDrawer.h"
 
 namespace eng {
@@ -13,6 +14,12 @@ namespace {
 int HAlign(TextAnchor a) { return int(a) % 3; }
 int VAlign(TextAnchor a) { return int(a) / 3; }  // 0 upper, 1 middle, 2 lower
 }  // namespace
+
+Vector2 Text::renderedSize() const {
+  if (!hasPixels_) return {0, 0};
+  if (rendered_.atlas) return {float(layout_.width), float(layout_.height)};
+  return texture_ ? Vector2(float(texture_->width()), float(texture_->height())) : Vector2(0, 0);
+}
 
 Vector3 Text::scale() const { return transform().localScale(); }
 void Text::SetScale(const Vector3& s) { transform().SetLocalScale(s); }
@@ -23,6 +30,8 @@ Text::Key Text::MakeKey(float ppu) const {
   k.pixelSize = std::clamp(px, 0, Font::kMaxPixelSize);
   k.bold = bold_;
   k.hAlign = HAlign(alignment_);
+  k.atlas = UiAtlas::enabled();
+  k.atlasGeneration = k.atlas ? UiAtlas::generation() : 0;
   if (wrap_) {
     RectTransform* rt = rectTransform();
     float w = rt ? rt->rect().width : 0;
@@ -42,6 +51,13 @@ bool Text::Rasterise(float ppu) {
   hasRendered_ = true;
   int px = int(std::lround(fontSize_ * ppu));
   renderedScale_ = k.pixelSize > 0 ? float(px) / float(k.pixelSize) / ppu : 1 / ppu;
+  if (k.atlas) {
+    texture_.reset();
+    hasPixels_ = Font::Layout(text_, k.bold, k.pixelSize, k.wrapWidth, k.hAlign, layout_);
+    if (hasPixels_) ++rasterCount_;
+    return hasPixels_;
+  }
+  layout_.glyphs.clear();
   int w = 0, h = 0;
   hasPixels_ = Font::Render(text_, k.bold, k.pixelSize, k.wrapWidth, k.hAlign, w, h, scratch_);
   if (!hasPixels_) return false;
@@ -57,7 +73,8 @@ void Text::Draw(UiDrawer& drawer, const GraphicDrawState& state) {
   RectTransform* rt = rectTransform();
   if (!rt || !Rasterise(state.pixelsPerUnit)) return;
   Rect r = rt->rect();
-  float tw = texture_->width() * renderedScale_, th = texture_->height() * renderedScale_;
+  const Vector2 size = renderedSize();
+  float tw = size.x * renderedScale_, th = size.y * renderedScale_;
   int ha = HAlign(alignment_), va = VAlign(alignment_);
   float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.width - tw) * 0.5f : r.x + r.width - tw;
   float y = va == 0 ? r.y + r.height - th : va == 1 ? r.y + (r.height - th) * 0.5f : r.y;
@@ -67,21 +84,34 @@ void Text::Draw(UiDrawer& drawer, const GraphicDrawState& state) {
     y = std::round(y * state.pixelsPerUnit) / state.pixelsPerUnit;
   }
   Matrix4 m = transform().localToWorldMatrix();
-  Rect uv{0, 0, 1, 1};
-  Texture* tex = texture_.get();
   Rect none{0, 0, 0, 0};
+  const float s = renderedScale_;
+  // The whole text once at an offset: its glyphs from the atlas, or its own texture.
+  auto emit = [&](float dx, float dy, Color c) {
+    if (!rendered_.atlas) {
+      drawer.AddQuad(m, {x + dx, y + dy, tw, th}, {0, 0, 1, 1}, c, texture_.get(), none, 0);
+      return;
+    }
+    for (const GlyphQuad& g : layout_.glyphs) {
+      Texture* page = UiAtlas::Page(g.page);
+      if (!page) continue;
+      const float pw = float(page->width()), ph = float(page->height());
+      drawer.AddQuad(m, {x + dx + g.rect.x * s, y + dy + g.rect.y * s, g.rect.width * s, g.rect.height * s},
+                     {g.texels.x / pw, g.texels.y / ph, g.texels.width / pw, g.texels.height / ph}, c, page, none, 0);
+    }
+  };
   if (shadow_) {
     Color c = shadowColor_;
     c.a *= state.alpha * color().a;
-    drawer.AddQuad(m, {x + shadowOffset_.x, y + shadowOffset_.y, tw, th}, uv, c, tex, none, 0);
+    emit(shadowOffset_.x, shadowOffset_.y, c);
   }
   if (outline_) {
     Color c = outlineColor_;
     c.a *= state.alpha * color().a;
     static const float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-    for (auto& d : kDirs) drawer.AddQuad(m, {x + d[0] * outlineWidth_, y + d[1] * outlineWidth_, tw, th}, uv, c, tex, none, 0);
+    for (auto& d : kDirs) emit(d[0] * outlineWidth_, d[1] * outlineWidth_, c);
   }
-  drawer.AddQuad(m, {x, y, tw, th}, uv, FinalColor(state.alpha), tex, none, 0);
+  emit(0, 0, FinalColor(state.alpha));
 }
 
 }  // namespace eng

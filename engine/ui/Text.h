@@ -1,15 +1,18 @@
 #pragma once
 // A text label: UTF-8 text drawn with the DejaVu fonts (glyphs DejaVu lacks show as boxes), wrapped
 // to the rect's width and aligned in it by one of nine anchors; several lines with '\n'. Optional
-// bold, outline and drop shadow. The text is rasterised at the canvas's pixel scale only when the
+// bold, outline and drop shadow. The text is laid out at the canvas's pixel scale only when the
 // text, size, weight, wrap width or alignment changed and only when drawn (never in headless runs);
-// colour and scale are applied when drawing, so colour fades and scale pulses cost no re-render.
+// colour and scale are applied when drawing, so colour fades and scale pulses cost no re-layout.
+// Its glyphs come from the shared UiAtlas, so neighbouring texts and icons draw in one draw; with
+// LEAPLING_TEXT_ATLAS=off each text is rasterised whole into a texture of its own, as it once was.
 // `scale` is the transform's local scale, which the game reads back and tweens.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
@@ -48,12 +51,15 @@ class Text : public Graphic {
   Vector3 scale() const;
   void SetScale(const Vector3& s);
 
-  // Rasterises now if anything that shapes the pixels changed; true when there is something to draw.
+  // Lays out (or rasterises) now if anything that shapes the pixels changed; true when there is
+  // something to draw.
   bool Rasterise(float pixelsPerUnit);
-  // How many times the text was rasterised (to check the caching).
+  // How many times the text was laid out or rasterised (to check the caching).
   int rasterCount() const { return rasterCount_; }
-  // The rasterised pixels (null before the first Rasterise or for an empty text).
-  const Texture* texture() const { return texture_.get(); }
+  // Width and height in rasterised pixels of the block last made (0 before it or for an empty text).
+  Vector2 renderedSize() const;
+  // The glyphs last laid out from the atlas (empty when the atlas is off).
+  const TextLayout& layout() const { return layout_; }
 
   void Draw(UiDrawer& drawer, const GraphicDrawState& state) override;
 
@@ -63,6 +69,8 @@ class Text : public Graphic {
     int wrapWidth = 0;
     int hAlign = 0;
     bool bold = false;
+    bool atlas = true;
+    unsigned atlasGeneration = 0;
     bool operator==(const Key&) const = default;
   };
   Key MakeKey(float pixelsPerUnit) const;
@@ -84,7 +92,8 @@ class Text : public Graphic {
   bool hasRendered_ = false;
   bool hasPixels_ = false;
   float renderedScale_ = 1;  // canvas units per rasterised pixel
-  std::shared_ptr<Texture> texture_;
+  std::shared_ptr<Texture> texture_;  // only with the atlas off
+  TextLayout layout_;
   std::vector<uint8_t> scratch_;
   int rasterCount_ = 0;
 };

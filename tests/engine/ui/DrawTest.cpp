@@ -4,6 +4,7 @@
 
 #include "UiFixture.h"
 #include "engine/render/Display.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawer.h"
 
@@ -44,7 +45,7 @@ TEST_F(UiTest, DrawsRoundedImagesTransparencyAndText) {
   UiDrawer::Get().Render();
   Pixels px;
   ASSERT_TRUE(display.ReadPixels(px.rgba, px.w, px.h));
-  EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 3);
+  EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 4) << "two images and a quad per glyph";
 
   EXPECT_EQ(px.At(50, 50, 0), 255);
   EXPECT_EQ(px.At(50, 50, 1), 0);
@@ -58,8 +59,8 @@ TEST_F(UiTest, DrawsRoundedImagesTransparencyAndText) {
   UiDrawer::Get().Release();
 }
 
-// Plain quads join the draw of the texture before them, and everything still lands in the order it was
-// laid out: a plain panel laid over a text hides it.
+// Plain quads join the draw of the texture before them and texts share the glyph atlas, and everything
+// still lands in the order it was laid out: a plain panel laid over a text hides it.
 TEST_F(UiTest, PlainQuadsShareDrawsAndKeepTheirOrder) {
   Display display;
   if (!display.Open(200, 200, "ui", false)) GTEST_SKIP() << "no GL context on this machine";
@@ -84,8 +85,8 @@ TEST_F(UiTest, PlainQuadsShareDrawsAndKeepTheirOrder) {
   UiDrawer::Get().Render();
   Pixels px;
   ASSERT_TRUE(display.ReadPixels(px.rgba, px.w, px.h));
-  EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 4);
-  EXPECT_EQ(UiDrawer::Get().lastDrawCount(), 2) << "one draw per text texture";
+  EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 6);
+  EXPECT_EQ(UiDrawer::Get().lastDrawCount(), 1) << "both texts and both panels from one atlas page";
   int hiddenGlyphs = 0, shownGlyphs = 0;
   for (int y = 20; y < 80; ++y)
     for (int x = 10; x < 90; ++x) hiddenGlyphs += px.At(x, y, 1) > 100 ? 1 : 0;
@@ -94,5 +95,46 @@ TEST_F(UiTest, PlainQuadsShareDrawsAndKeepTheirOrder) {
   EXPECT_EQ(hiddenGlyphs, 0) << "the cover is drawn after the text under it";
   EXPECT_EQ(px.At(50, 50, 2), 255);
   EXPECT_GT(shownGlyphs, 100);
+  UiDrawer::Get().Release();
+}
+
+// A text under a RectMask is cut at the mask's edge even though its glyphs share the atlas with texts
+// outside it, which still draw whole.
+TEST_F(UiTest, MaskedTextIsClippedAndItsNeighbourIsNot) {
+  Display display;
+  if (!display.Open(200, 200, "ui", false)) GTEST_SKIP() << "no GL context on this machine";
+  display.DrawableSize();
+  auto* canvas = MakeCanvas();
+  canvas->GetComponent<Canvas>()->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+  auto* mask = MakeElement("Mask", canvas, {0, 0}, {100, 100}, {50, 50}, false);
+  mask->AddComponent<RectMask>();
+  auto text = [&](const char* name, GameObject* parent, Vector2 anchor, Vector2 pos) {
+    auto* t = MakeElement(name, parent, anchor, {190, 80}, pos, false)->AddComponent<Text>();
+    t->SetWrap(false);
+    t->SetText("8888");
+    t->SetFontSize(60);
+    t->SetBold(true);
+  };
+  text("Cut", mask, {.5f, .5f}, {0, 0});        // centred on the mask, twice its width
+  text("Whole", canvas, {.5f, 0}, {0, 160});    // across the top of the screen
+
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Canvas::ForceUpdateCanvases();
+  UiDrawer::Get().Render();
+  Pixels px;
+  ASSERT_TRUE(display.ReadPixels(px.rgba, px.w, px.h));
+  EXPECT_EQ(UiDrawer::Get().lastDrawCount(), 2) << "one run inside the mask, one outside";
+  int inside = 0, outside = 0, top = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const bool lit = px.At(x, y, 0) > 128;
+      (x < 100 && y < 100 ? inside : outside) += lit ? 1 : 0;
+    }
+  for (int y = 125; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) top += px.At(x, y, 0) > 128 ? 1 : 0;
+  EXPECT_GT(inside, 300);
+  EXPECT_EQ(outside, 0) << "nothing of the cut text past the mask";
+  EXPECT_GT(top, inside * 13 / 10) << "the cut text keeps about two thirds of its glyphs, the whole one all";
   UiDrawer::Get().Release();
 }

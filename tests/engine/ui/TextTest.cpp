@@ -1,5 +1,7 @@
 #include "UiFixture.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 
@@ -7,12 +9,12 @@ TEST_F(UiTest, TextRasterisesOnlyWhenItsShapeChanges) {
   auto* canvas = MakeCanvas();
   auto* go = MakeElement("Score", canvas, {.5f, .5f}, {200, 60}, {0, 0}, false);
   auto* text = go->AddComponent<Text>();
-  text->SetWrap(false);  // a wrapped texture spans the wrap width; unwrapped it fits the line
+  text->SetWrap(false);  // a wrapped block spans the wrap width; unwrapped it fits the line
   text->SetText("12");
   text->SetFontSize(30);
   ASSERT_TRUE(text->Rasterise(1));
   EXPECT_EQ(text->rasterCount(), 1);
-  int w = text->texture()->width(), h = text->texture()->height();
+  float w = text->renderedSize().x, h = text->renderedSize().y;
   EXPECT_GT(w, 10);
   EXPECT_GE(h, 30);
 
@@ -26,10 +28,10 @@ TEST_F(UiTest, TextRasterisesOnlyWhenItsShapeChanges) {
   text->SetText("1234");
   EXPECT_TRUE(text->Rasterise(1));
   EXPECT_EQ(text->rasterCount(), 2);
-  EXPECT_GT(text->texture()->width(), w);
+  EXPECT_GT(text->renderedSize().x, w);
   EXPECT_TRUE(text->Rasterise(2)) << "a bigger canvas scale re-renders sharper";
   EXPECT_EQ(text->rasterCount(), 3);
-  EXPECT_GE(text->texture()->height(), 2 * h - 2);
+  EXPECT_GE(text->renderedSize().y, 2 * h - 2);
 
   text->SetText("");
   EXPECT_FALSE(text->Rasterise(2)) << "an empty text draws nothing";
@@ -42,14 +44,37 @@ TEST_F(UiTest, TextWrapsToTheRectAndKeepsUtf8) {
   text->SetFontSize(20);
   text->SetText("Play Rank Battle First");
   ASSERT_TRUE(text->Rasterise(1));
-  EXPECT_LE(text->texture()->width(), 120);
-  int wrappedHeight = text->texture()->height();
+  EXPECT_LE(text->renderedSize().x, 120);
+  int wrappedHeight = text->renderedSize().y;
   text->SetWrap(false);
   ASSERT_TRUE(text->Rasterise(1));
-  EXPECT_GT(text->texture()->width(), 120);
-  EXPECT_LT(text->texture()->height(), wrappedHeight);
+  EXPECT_GT(text->renderedSize().x, 120);
+  EXPECT_LT(text->renderedSize().y, wrappedHeight);
 
   text->SetText("已经存在\n金币");
   ASSERT_TRUE(text->Rasterise(1));
-  EXPECT_GE(text->texture()->height(), 2 * 20) << "two lines";
+  EXPECT_GE(text->renderedSize().y, 2 * 20) << "two lines";
+}
+
+// A counter whose text changes every frame lays its glyphs out again each time, but once it has held
+// texts that long and its glyphs are packed, that allocates nothing.
+TEST_F(UiTest, ChangingCounterLaysOutWithoutAllocating) {
+  auto* canvas = MakeCanvas();
+  auto* text = MakeElement("Distance", canvas, {.5f, .5f}, {200, 60}, {0, 0}, false)->AddComponent<Text>();
+  text->SetFontSize(36);
+  const char* values[] = {"1234 m", "98:76", "0", "5550 m"};
+  for (const char* v : values) {
+    text->SetText(v);
+    ASSERT_TRUE(text->Rasterise(1));
+  }
+  const int layouts = text->rasterCount();
+  const long before = g_allocations.load();
+  for (int round = 0; round < 3; ++round)
+    for (const char* v : values) {
+      text->SetText(v);
+      text->Rasterise(1);
+    }
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(text->rasterCount(), layouts + 12);
+  Font::Shutdown();
 }

@@ -1,0 +1,45 @@
+#pragma once
+// Shared RGBA pages for the UI: glyphs and small sprites made in code are packed side by side, so that
+// consecutive texts and icons draw from one texture in one draw. A page starts small and doubles up to
+// its largest size as it fills; a full page of the largest size starts another (both logged). Rows run
+// bottom to top like every texture. Regions never move, so a texel rect handed out stays valid; pages
+// are dropped only by Clear (at font shutdown), and whoever still holds a page keeps its pixels.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
+
+namespace eng {
+
+class UiAtlas {
+ public:
+  struct Region {
+    int page = -1;  // -1: nothing was packed
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+
+  // Packs a w×h RGBA image (rows bottom to top) with `padding` clear texels around it.
+  static Region Add(int w, int h, const uint8_t* rgba, int padding);
+  // An icon or panel picture made in code, as a sprite on a shared page (its own texture if it is too
+  // big for a page or the pixels are not w×h RGBA). For pictures made once: its room is never given back.
+  static Sprite AddSprite(int w, int h, std::vector<uint8_t> rgba);
+
+  static int pageCount();
+  static Texture* Page(int i);
+  static const std::shared_ptr<Texture>& PageShared(int i);
+  // Changes whenever pages are dropped, so cached layouts know to pack their glyphs again.
+  static unsigned generation();
+  static void Clear();
+  // First and largest page side (powers of two); tests make them small to see growth.
+  static void SetPageSizes(int first, int largest);
+
+  // On unless LEAPLING_TEXT_ATLAS is "off" or "0": then every text is rasterised whole into a texture of
+  // its own and every sprite keeps its own texture, as the UI drew before, to compare. Texts follow a
+  // change the next time they are drawn; sprites already made keep where they are.
+  static bool enabled();
+  static void SetEnabled(bool on);
+};
+
+}  // namespace eng
