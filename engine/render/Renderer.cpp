@@ -148,7 +148,7 @@ void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
 )";
 
 const char* kDepthFs = R"(#version 300 es
-precision mediump float;
+precision highp float;
 void main() {}
 )";
 
