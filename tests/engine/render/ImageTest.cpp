@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 using namespace eng;
 
@@ -167,4 +168,42 @@ TEST_F(Image, NoCameraClearsToHorizonAndInstallIsOnce) {
   EXPECT_EQ(Renderer::LastStats().cameras, 1);
   Renderer::Uninstall();
   EXPECT_FALSE(Renderer::IsInstalled());
+}
+
+// Textured meshes draw with a program of their own: a texture of one colour must look like that colour
+// given as the material's, lit the same, and fog must reach its colour at its end and spare what is before it.
+TEST_F(Image, TexturedMeshMatchesColouredOneAndFogFollowsDistance) {
+  BuildScene();
+  RenderSettings::fog = true;
+  RenderSettings::fogColor = Color(1, 1, 1);
+  RenderSettings::fogStartDistance = 20;  // the whole scene is nearer
+  RenderSettings::fogEndDistance = 40;
+  auto tex = std::make_shared<Texture>(2, 2, std::vector<uint8_t>{51, 102, 204, 255, 51, 102, 204, 255, 51, 102, 204, 255, 51, 102, 204, 255});
+  {
+    BuildScope scope;
+    auto* a = GameObject::Create("Textured");
+    a->transform().SetPosition({2, 0.02f, -2});
+    auto* ar = a->AddComponent<MeshRenderer>(Meshes::Plane(1, 1), nullptr);
+    ar->material().mainTexture = tex;
+    ar->material().glossiness = 0;  // a highlight would differ from place to place
+    ar->castShadows = false;
+    auto* b = GameObject::Create("Coloured");
+    b->transform().SetPosition({2, 0.02f, 2});
+    auto* br = b->AddComponent<MeshRenderer>(Meshes::Plane(1, 1), nullptr);
+    br->material().color = Color(0.2f, 0.4f, 0.8f);
+    br->material().glossiness = 0;
+    br->castShadows = false;
+  }
+  ASSERT_TRUE(Renderer::DrawFrame());
+  ASSERT_TRUE(display->ReadPixels(pixels, w, h));
+  const Rgb textured = At({2, 0, -2}), coloured = At({2, 0, 2});
+  ExpectColor(textured, coloured, 2, "textured like coloured");
+  EXPECT_GT(coloured.b, coloured.r + 60) << "no fog before its start";
+
+  RenderSettings::fogStartDistance = 1;
+  RenderSettings::fogEndDistance = 5;  // the camera is 10 m above
+  ASSERT_TRUE(Renderer::DrawFrame());
+  ASSERT_TRUE(display->ReadPixels(pixels, w, h));
+  ExpectColor(At({2, 0, -2}), {255, 255, 255}, 2, "textured, all fog");
+  ExpectColor(At({2, 0, 2}), {255, 255, 255}, 2, "coloured, all fog");
 }
