@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <string_view>
@@ -157,32 +158,6 @@ precision highp float;
 void main() {}
 )";
 
-// A triangle that covers the screen; the direction through each pixel picks the sky's colour.
-const char* kSkyVs = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(#version 300 es
-precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-out vec4 fragColor;
-void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCamPos);
-  float t = pow(clamp(dir.y, 0.0, 1.0), 0.55);
-  fragColor = vec4(mix(uHorizon, uSky, t), 1.0);
-}
-)";
-
 // Camera-facing strips and dots: uv runs from -1 to 1 across the shape; outside length 1 is empty.
 const char* kSpriteVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -271,6 +246,12 @@ struct LitProgram {
   unsigned camera = 0;
 };
 
+// Fog as a line in the distance: 0 before the start, 1 at the end; flat 0 without fog.
+void SetFog(const LitUniforms& u) {
+  const float scale = RenderSettings::fog ? 1.0f / std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance, 0.001f) : 0.0f;
+  glUniform2f(u.fog, scale, -RenderSettings::fogStartDistance * scale);
+}
+
 struct DrawItem {
   MeshRenderer* renderer;
   Matrix4 model;
@@ -317,7 +298,8 @@ class Gpu {
   void ShadowPass(Camera& cam, Light& light, Matrix4& lightViewProj, float& texelWorld);
   void DrawMeshes(const std::vector<DrawItem>& items);
   bool UseLit(LitProgram& p);
-  void DrawSky(const Camera& cam, const Matrix4& viewProj);
+  void DrawSky(const Camera& cam);
+  void UpdateSkyDome();
   void DrawSprites(Camera& cam, const Matrix4& viewProj);
   void BuildLine(const LineRenderer& line, const Vector3& camPos, const Vector3& camForward, bool ortho);
   void Upload(const std::vector<SpriteVertex>& verts);
@@ -329,14 +311,16 @@ class Gpu {
   Light* light_ = nullptr;
   Matrix4 viewProj_{1};
   Shader depth_{"shadow depth", kDepthVs, kDepthFs};
-  Shader sky_{"sky", kSkyVs, kSkyFs};
   Shader sprite_{"sprite", kSpriteVs, kSpriteFs};
   int depthModel_ = -1, depthLvp_ = -1;
-  int skyInv_ = -1, skyCam_ = -1, skySky_ = -1, skyHorizon_ = -1;
+  // The sky: a dome around the camera, coloured per vertex, drawn by the plain lit program in the opaque
+  // pass's state so that the first frame compiles nothing for it.
+  Mesh skyDome_;
+  Color skyColor_{-1, -1, -1, -1}, horizonColor_{-1, -1, -1, -1};
   int spVp_ = -1, spSoft_ = -1, spCam_ = -1, spFog_ = -1, spFogColor_ = -1;
 
   unsigned generation_ = 0;
-  unsigned shadowFbo_ = 0, shadowTex_ = 0, emptyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0, spriteVao_ = 0, spriteVbo_ = 0;
   int shadowSize_ = 0;
   size_t spriteCapacity_ = 0;
 
@@ -363,11 +347,10 @@ bool Gpu::Prepare() {
   if (generation_ == gl::Generation() && shadowSize_ == shadowResolution) return true;
   if (generation_ != gl::Generation()) {
     // Names from an earlier context are gone with it.
-    shadowFbo_ = shadowTex_ = emptyVao_ = spriteVao_ = spriteVbo_ = 0;
+    shadowFbo_ = shadowTex_ = spriteVao_ = spriteVbo_ = 0;
     spriteCapacity_ = 0;
     shadowSize_ = 0;
     generation_ = gl::Generation();
-    glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
     glBindVertexArray(spriteVao_);
@@ -588,7 +571,7 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
   glDisable(GL_STENCIL_TEST);
   DrawMeshes(opaque_);
   // The sky after the opaque pass, behind them: only the pixels they left empty pay for it.
-  if (cam.clearFlags == CameraClear::Skybox) DrawSky(cam, viewProj);
+  if (cam.clearFlags == CameraClear::Skybox) DrawSky(cam);
   litInUse_ = nullptr;
   glEnable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
@@ -629,9 +612,7 @@ bool Gpu::UseLit(LitProgram& p) {
   glUniform3fv(u.ambientSky, 1, glm::value_ptr(Linear(RenderSettings::ambientLight)));
   glUniform3fv(u.ambientGround, 1, glm::value_ptr(Linear(RenderSettings::ambientGroundColor)));
   glUniform3fv(u.camPos, 1, glm::value_ptr(camPos_));
-  // Fog as a line in the distance: 0 before the start, 1 at the end.
-  const float fogScale = RenderSettings::fog ? 1.0f / std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance, 0.001f) : 0.0f;
-  glUniform2f(u.fog, fogScale, -RenderSettings::fogStartDistance * fogScale);
+  SetFog(u);
   glUniform3fv(u.fogColor, 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
   glUniform2f(u.shadowTexel, 1.0f / float(std::max(shadowSize_, 1)), 1.0f / float(std::max(shadowSize_, 1)));
   glUniform1i(u.tex, 0);
@@ -670,30 +651,70 @@ void Gpu::DrawMeshes(const std::vector<DrawItem>& items) {
   }
 }
 
-void Gpu::DrawSky(const Camera& cam, const Matrix4& viewProj) {
-  if (!sky_.Use()) return;
-  if (sky_.Rebuilt()) {
-    skyInv_ = sky_.Uniform("uInvViewProj");
-    skyCam_ = sky_.Uniform("uCamPos");
-    skySky_ = sky_.Uniform("uSky");
-    skyHorizon_ = sky_.Uniform("uHorizon");
+// Rings evenly spaced in the gradient's own measure (its share of the sky colour rises with the height
+// to the power 0.55), so each ring's step in colour is the same and vertex colours follow it closely;
+// below the horizon it is all horizon.
+constexpr int kSkyRings = 24, kSkySegments = 32;
+constexpr float kSkyPower = 0.55f;
+
+void Gpu::UpdateSkyDome() {
+  const Color sky = RenderSettings::skyColor, horizon = RenderSettings::horizonColor;
+  if (!skyDome_.indices().empty() && sky == skyColor_ && horizon == horizonColor_) return;
+  skyColor_ = sky;
+  horizonColor_ = horizon;
+  auto& v = skyDome_.vertices();
+  auto& c = skyDome_.colors();
+  auto& idx = skyDome_.indices();
+  v.clear();
+  c.clear();
+  idx.clear();
+  // Heights of the rings from the lowest (straight down) to the top.
+  std::array<float, kSkyRings + 3> heights{-1.0f, -0.2f};
+  for (int k = 0; k <= kSkyRings; ++k) heights[size_t(k) + 2] = std::pow(float(k) / kSkyRings, 1.0f / kSkyPower);
+  for (float y : heights) {
+    const float t = std::pow(std::max(y, 0.0f), kSkyPower);
+    const float r = std::sqrt(std::max(0.0f, 1 - y * y));
+    const Color col(Lerp(horizon.r, sky.r, t), Lerp(horizon.g, sky.g, t), Lerp(horizon.b, sky.b, t), 1);
+    for (int s = 0; s <= kSkySegments; ++s) {
+      const float a = float(s) / kSkySegments * 2 * kPi;
+      const Vector3 p(r * std::cos(a), y, r * std::sin(a));
+      v.push_back({p, -p, {0, 0}});
+      c.push_back(col);
+    }
   }
-  Matrix4 inv = glm::inverse(viewProj);
-  glUniformMatrix4fv(skyInv_, 1, GL_FALSE, glm::value_ptr(inv));
-  glUniform3fv(skyCam_, 1, glm::value_ptr(camPos_));
-  glUniform3fv(skySky_, 1, glm::value_ptr(Rgb(RenderSettings::skyColor)));
-  glUniform3fv(skyHorizon_, 1, glm::value_ptr(Rgb(RenderSettings::horizonColor)));
-  // At the far plane, drawn where nothing nearer was.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  const uint32_t row = kSkySegments + 1;
+  for (uint32_t k = 0; k + 1 < uint32_t(heights.size()); ++k)
+    for (uint32_t s = 0; s < kSkySegments; ++s) {
+      const uint32_t a = k * row + s, b = a + 1, d = a + row, e = d + 1;
+      idx.insert(idx.end(), {a, b, e, a, e, d});
+    }
+  skyDome_.MarkDirty();
+}
+
+// Where the opaque pass left the far plane: the dome at any distance between the clip planes, its depth
+// pinned to the far end by the depth range.
+void Gpu::DrawSky(const Camera& cam) {
+  UpdateSkyDome();
+  if (!UseLit(lit_) || !skyDome_.Bind()) return;
+  const LitUniforms& u = lit_.u;
+  const float radius = 0.5f * (std::max(cam.nearClipPlane, 0.01f) + cam.farClipPlane);
+  const Matrix4 model = glm::translate(Matrix4(1), camPos_) * glm::scale(Matrix4(1), Vector3(radius));
+  const glm::mat3 normalMat(1);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+  glUniform4f(u.color, 1, 1, 1, 1);
+  glUniform3f(u.emission, 0, 0, 0);
+  glUniform4f(u.texST, 0, 0, 1, 1);
+  glUniform1i(u.unlit, 1);
+  glUniform1f(u.gloss, 0);
+  glUniform1f(u.shadowOn, 0);
+  glUniform2f(u.fog, 0, 0);
+  glFrontFace(GL_CW);
+  glDepthRangef(1, 1);
+  glDrawElements(GL_TRIANGLES, skyDome_.indexCount(), GL_UNSIGNED_INT, nullptr);
+  glDepthRangef(0, 1);
   ++stats.drawCalls;
-  glDepthMask(GL_TRUE);
-  (void)cam;
+  SetFog(u);  // back to the camera's for whatever the lit program draws next
 }
 
 void Gpu::Upload(const std::vector<SpriteVertex>& verts) {

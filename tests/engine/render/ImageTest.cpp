@@ -2,7 +2,10 @@
 // background, an unlit colour, and that the saved PNG is upright.
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <filesystem>
 
 #include "RenderFixture.h"
@@ -206,4 +209,38 @@ TEST_F(Image, TexturedMeshMatchesColouredOneAndFogFollowsDistance) {
   ASSERT_TRUE(display->ReadPixels(pixels, w, h));
   ExpectColor(At({2, 0, -2}), {255, 255, 255}, 2, "textured, all fog");
   ExpectColor(At({2, 0, 2}), {255, 255, 255}, 2, "coloured, all fog");
+}
+
+// The sky behind an empty view: horizon colour at the horizon, blending to the sky colour upwards as the
+// height of the view direction to the power 0.55; what stands in front of it keeps its own colour.
+TEST_F(Image, SkyFillsWhatNothingCoversWithItsGradient) {
+  RenderSettings::skyColor = Color(0.1f, 0.3f, 0.9f);
+  RenderSettings::horizonColor = Color(0.9f, 0.8f, 0.6f);
+  {
+    BuildScope scope;
+    auto* camGo = GameObject::Create("Camera");
+    camGo->transform().SetPosition({0, 1, 0});
+    cam = camGo->AddComponent<Camera>();
+    cam->farClipPlane = 100;
+    auto* box = GameObject::Create("Box");
+    box->transform().SetPosition({0, 1, 60});  // straight ahead, far but inside the far plane
+    auto& m = box->AddComponent<MeshRenderer>(Meshes::Box(), nullptr)->material();
+    m.color = Color(0.2f, 0.9f, 0.2f);
+    m.unlit = true;
+  }
+  ASSERT_TRUE(Renderer::DrawFrame());
+  ASSERT_TRUE(display->ReadPixels(pixels, w, h));
+  auto expected = [](float y) {
+    const float t = std::pow(std::clamp(y, 0.0f, 1.0f), 0.55f);
+    const Color s = RenderSettings::skyColor, hz = RenderSettings::horizonColor;
+    return Rgb{int(std::lround(Lerp(hz.r, s.r, t) * 255)), int(std::lround(Lerp(hz.g, s.g, t) * 255)),
+               int(std::lround(Lerp(hz.b, s.b, t) * 255))};
+  };
+  for (int row : {100, 120, 140, 159, 0}) {
+    const int col = row == 0 ? 30 : 80;  // the bottom row looks below the horizon
+    const Ray ray = cam->ScreenPointToRay({float(col) + 0.5f, float(row) + 0.5f});
+    const uint8_t* p = &pixels[(size_t(row) * size_t(w) + size_t(col)) * 4];
+    ExpectColor({p[0], p[1], p[2]}, expected(ray.direction.y), 3, ("sky at row " + std::to_string(row)).c_str());
+  }
+  ExpectColor(At({0, 1, 59.5f}), {51, 230, 51}, 3, "the box in front of the sky");
 }
