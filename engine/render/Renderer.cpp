@@ -597,7 +597,10 @@ bool Gpu::UseLit(LitProgram& p) {
   if (!p.shader.Use()) return false;
   litInUse_ = &p;
   const LitUniforms& u = p.u;
-  if (p.shader.Rebuilt()) p.u.Fetch(p.shader);
+  if (p.shader.Rebuilt()) {
+    p.u.Fetch(p.shader);
+    p.camera = 0;  // a new program has none of its uniforms yet
+  }
   if (p.camera == cameraPass_) return true;
   p.camera = cameraPass_;
   Light* light = light_;
