@@ -171,19 +171,13 @@ void UiDrawer::Submit() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes_), nullptr, GL_STREAM_DRAW);  // orphans last frame's
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
-  // A run of plain quads samples nothing, so it draws with whatever texture is bound; binding the plain
-  // white one instead would be a new kind of texture to the software driver, and one more compile.
   unsigned bound = 0;
-  for (const Batch& b : batches_)
-    if (b.texture) {
-      glBindTexture(GL_TEXTURE_2D, bound = b.texture);
-      break;
-    }
-  if (!bound) glBindTexture(GL_TEXTURE_2D, bound = Texture::White()->GlId());
   bool scissor = false;
   Rect scissorRect{0, 0, 0, 0};
+  const unsigned white = Texture::White()->GlId();
   for (const Batch& b : batches_) {
-    if (b.texture && b.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = b.texture);
+    const unsigned tex = b.texture ? b.texture : white;
+    if (tex != bound) glBindTexture(GL_TEXTURE_2D, bound = tex);
     if (b.clipped != scissor) {
       scissor = b.clipped;
       if (scissor) glEnable(GL_SCISSOR_TEST); else glDisable(GL_SCISSOR_TEST);
