@@ -68,7 +68,7 @@ void main() {
 
 // The software driver runs both sides of every branch for a block of pixels, so the pixel shader has none:
 // switches are folded into the arithmetic, and what only textured meshes need is left out of the program
-// the others use (TEXTURED).
+// the others use (TEXTURED), and an unlit textured picture skips the lighting (UNLIT).
 const char* kLitFsBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -120,6 +120,9 @@ void main() {
   vec3 toCam = uCamPos - vWorld;
   float d = length(toCam);
   float fogAmount = clamp(d * uFog.x + uFog.y, 0.0, 1.0);
+#ifdef UNLIT
+  vec3 col = albedo + uEmission;
+#else
   vec3 n = normalize(vNormal);
   n = gl_FrontFacing ? n : -n;
   vec3 l = -uLightDir;
@@ -138,6 +141,7 @@ void main() {
   float highlight = uGloss * 0.3 * nh8 * nh8 * nh8 * nh4 * step(0.0, ndl);
   vec3 col = albedo * (ambient + uLightColor * diffuse * lit) + uLightColor * highlight * lit * sh;
   col = (uUnlit == 1 ? albedo : col) + uEmission;
+#endif
   col = mix(col, uFogColor, fogAmount);
   fragColor = vec4(pow(max(col, vec3(0.0)), vec3(1.0 / 2.2)), alpha);
 }
@@ -145,6 +149,7 @@ void main() {
 
 const std::string kLitFsPlain = std::string("#version 300 es\n") + kLitFsBody;
 const std::string kLitFsTextured = std::string("#version 300 es\n#define TEXTURED\n") + kLitFsBody;
+const std::string kUnlitFsTextured = std::string("#version 300 es\n#define TEXTURED\n#define UNLIT\n") + kLitFsBody;
 
 const char* kDepthVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -305,7 +310,8 @@ class Gpu {
   void Upload(const std::vector<SpriteVertex>& verts);
 
   // Built when first drawn with, so a first screen without textured meshes never compiles the textured one.
-  LitProgram lit_{{"lit", kLitVs, kLitFsPlain.c_str()}}, litTextured_{{"lit textured", kLitVs, kLitFsTextured.c_str()}};
+  LitProgram lit_{{"lit", kLitVs, kLitFsPlain.c_str()}}, litTextured_{{"lit textured", kLitVs, kLitFsTextured.c_str()}},
+      unlitTextured_{{"unlit textured", kLitVs, kUnlitFsTextured.c_str()}};
   LitProgram* litInUse_ = nullptr;
   unsigned cameraPass_ = 0;
   Light* light_ = nullptr;
@@ -631,7 +637,7 @@ void Gpu::DrawMeshes(const std::vector<DrawItem>& items) {
     const Material& m = *r.sharedMaterial();
     Texture* tex = m.mainTexture ? m.mainTexture.get() : nullptr;
     const bool textured = tex && tex != white;
-    if (!UseLit(textured ? litTextured_ : lit_)) continue;
+    if (!UseLit(!textured ? lit_ : m.unlit ? unlitTextured_ : litTextured_)) continue;
     const LitUniforms& u = litInUse_->u;
     if (textured) glBindTexture(GL_TEXTURE_2D, tex->GlId());
     if (!mesh.Bind()) continue;

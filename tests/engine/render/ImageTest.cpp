@@ -173,8 +173,9 @@ TEST_F(Image, NoCameraClearsToHorizonAndInstallIsOnce) {
   EXPECT_FALSE(Renderer::IsInstalled());
 }
 
-// Textured meshes draw with a program of their own: a texture of one colour must look like that colour
-// given as the material's, lit the same, and fog must reach its colour at its end and spare what is before it.
+// Textured meshes draw with programs of their own: a texture of one colour must look like that colour
+// given as the material's, lit the same, an unlit one must show it unchanged, and fog must reach its
+// colour at its end and spare what is before it.
 TEST_F(Image, TexturedMeshMatchesColouredOneAndFogFollowsDistance) {
   BuildScene();
   RenderSettings::fog = true;
@@ -196,12 +197,19 @@ TEST_F(Image, TexturedMeshMatchesColouredOneAndFogFollowsDistance) {
     br->material().color = Color(0.2f, 0.4f, 0.8f);
     br->material().glossiness = 0;
     br->castShadows = false;
+    auto* u = GameObject::Create("Unlit textured");
+    u->transform().SetPosition({-2, 0.02f, 2});
+    auto* ur = u->AddComponent<MeshRenderer>(Meshes::Plane(1, 1), nullptr);
+    ur->material().mainTexture = tex;
+    ur->material().unlit = true;
+    ur->castShadows = false;
   }
   ASSERT_TRUE(Renderer::DrawFrame());
   ASSERT_TRUE(display->ReadPixels(pixels, w, h));
   const Rgb textured = At({2, 0, -2}), coloured = At({2, 0, 2});
   ExpectColor(textured, coloured, 2, "textured like coloured");
   EXPECT_GT(coloured.b, coloured.r + 60) << "no fog before its start";
+  ExpectColor(At({-2, 0, 2}), {51, 102, 204}, 2, "unlit texture passes unchanged");
 
   RenderSettings::fogStartDistance = 1;
   RenderSettings::fogEndDistance = 5;  // the camera is 10 m above
@@ -209,6 +217,7 @@ TEST_F(Image, TexturedMeshMatchesColouredOneAndFogFollowsDistance) {
   ASSERT_TRUE(display->ReadPixels(pixels, w, h));
   ExpectColor(At({2, 0, -2}), {255, 255, 255}, 2, "textured, all fog");
   ExpectColor(At({2, 0, 2}), {255, 255, 255}, 2, "coloured, all fog");
+  ExpectColor(At({-2, 0, 2}), {255, 255, 255}, 2, "unlit textured, all fog");
 }
 
 // The sky behind an empty view: horizon colour at the horizon, blending to the sky colour upwards as the
