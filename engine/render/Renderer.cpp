@@ -559,6 +559,12 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
   if (cam.clearFlags == CameraClear::SolidColor) {
     glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
     clear |= GL_COLOR_BUFFER_BIT;
+  } else if (cam.clearFlags == CameraClear::Skybox && cam.orthographic) {
+    // A wide orthographic view can reach past the sky dome's rim; looking level it would show the
+    // horizon colour almost everywhere anyway.
+    const Color h = RenderSettings::horizonColor;
+    glClearColor(h.r, h.g, h.b, 1);
+    clear |= GL_COLOR_BUFFER_BIT;
   }
   if (cam.clearFlags != CameraClear::Nothing) glClear(clear);
 
