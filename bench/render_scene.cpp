@@ -4,7 +4,8 @@
 // batching and culling on with the default settings (SettingsValues). Each scene is built once each way per
 // round, in a window of its own, and the rounds alternate, so both sides see the same machine load; the
 // summary prints both sides and their ratio. LEAPLING_BENCH_SAMPLES / LEAPLING_BENCH_SHADOW set the "now"
-// side's context and shadow map instead, to measure other settings.
+// side's context and shadow map instead, to measure other settings. Both sides draw with the same shaders,
+// so a cheaper shader lowers "before" too: to see a shader change, compare the "now" figures of two builds.
 //
 // Per frame: World::RunFrame (every phase, 3D and UI drawing) plus Display::Present and a glFinish, so the
 // rasteriser's threads have done the frame's work. "cpu" is the process's CPU time (all threads: the

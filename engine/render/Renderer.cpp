@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <string_view>
@@ -44,7 +45,7 @@ uniform vec4 uColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vShadow;
+out vec3 vShadow;
 out vec4 vColor;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
@@ -57,22 +58,28 @@ void main() {
   vNormal = n;
   vUv = aUv * uTexST.zw + uTexST.xy;
   // Look the shadow up from a point pushed off the surface, further where the light grazes it:
-  // this removes acne without the detached shadows a large depth bias gives.
+  // this removes acne without the detached shadows a large depth bias gives. The light's projection
+  // is orthographic, so w stays 1.
   float ndl = clamp(dot(n, -uLightDir), 0.0, 1.0);
-  vShadow = uLightViewProj * vec4(w.xyz + n * uNormalBias * (1.0 - 0.6 * ndl), 1.0);
+  vShadow = (uLightViewProj * vec4(w.xyz + n * uNormalBias * (1.0 - 0.6 * ndl), 1.0)).xyz;
   gl_Position = uViewProj * w;
 }
 )";
 
-const char* kLitFs = R"(#version 300 es
+// The software driver runs both sides of every branch for a block of pixels, so the pixel shader has none:
+// switches are folded into the arithmetic, and what only textured meshes need is left out of the program
+// the others use (TEXTURED), and an unlit textured picture skips the lighting (UNLIT).
+const char* kLitFsBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadow;
+in vec3 vShadow;
 in vec4 vColor;
+#ifdef TEXTURED
 uniform sampler2D uTex;
+#endif
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uEmission;  // linear
 uniform vec3 uLightColor;
@@ -80,65 +87,69 @@ uniform vec3 uLightDir;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
-uniform int uShadowOn;
+uniform float uShadowOn;  // 1 where the mesh takes shadows, else 0
 uniform int uUnlit;
 uniform float uGloss;
 uniform vec3 uCamPos;
-uniform vec4 uFog;
+uniform vec2 uFog;  // fog amount = clamp(distance * x + y, 0, 1); both 0 without fog
 uniform vec3 uFogColor;
 uniform vec2 uShadowTexel;
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
-
-float shadowAt(vec4 sc) {
-  vec3 p = sc.xyz / sc.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // 3x3 bilinear comparisons: a soft edge about four texels wide.
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.3, p.z));
-  s /= 9.0;
-  // Fade out towards the edge of the shadowed region instead of ending in a hard line.
+float shadowAt(vec3 p) {
+  // Four bilinear comparisons a texel apart: a soft edge about four texels wide.
+  vec2 o = uShadowTexel * 0.96;
+  float s = texture(uShadowMap, vec3(p.xy - o, p.z)) + texture(uShadowMap, vec3(p.x + o.x, p.y - o.y, p.z)) +
+            texture(uShadowMap, vec3(p.x - o.x, p.y + o.y, p.z)) + texture(uShadowMap, vec3(p.xy + o, p.z));
+  // Fade out towards the edge of the shadowed region instead of ending in a hard line; nothing is
+  // shadowed outside it or beyond its far end.
   vec2 edge = min(p.xy, 1.0 - p.xy);
-  float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
-  return mix(1.0, s, fade);
+  float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0) * (1.0 - step(1.0, p.z));
+  return mix(1.0, s * 0.25, fade);
 }
 
 void main() {
+#ifdef TEXTURED
   vec4 tex = texture(uTex, vUv);
+  vec3 albedo = vColor.rgb * pow(max(tex.rgb, vec3(0.0)), vec3(2.2));
   float alpha = vColor.a * tex.a;
-  float fogAmount = 0.0;
-  if (uFog.x > 0.5) {
-    float d = length(vWorld - uCamPos);
-    fogAmount = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-  }
-  vec3 albedo = vColor.rgb * toLinear(tex.rgb);
-  vec3 col;
-  if (uUnlit == 1) {
-    col = albedo;
-  } else {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 l = -uLightDir;
-    float ndl = dot(n, l);
-    // Slightly wrapped diffuse keeps the terminator soft.
-    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
-    float sh = uShadowOn == 1 ? shadowAt(vShadow) : 1.0;
-    float lit = mix(1.0, sh, uShadowStrength);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 v = normalize(uCamPos - vWorld);
-    vec3 h = normalize(l + v);
-    float highlight = uGloss * 0.3 * pow(max(dot(n, h), 0.0), 28.0) * step(0.0, ndl);
-    col = albedo * (ambient + uLightColor * diffuse * lit) + uLightColor * highlight * lit * sh;
-  }
-  col += uEmission;
+#else
+  vec3 albedo = vColor.rgb;
+  float alpha = vColor.a;
+#endif
+  vec3 toCam = uCamPos - vWorld;
+  float d = length(toCam);
+  float fogAmount = clamp(d * uFog.x + uFog.y, 0.0, 1.0);
+#ifdef UNLIT
+  vec3 col = albedo + uEmission;
+#else
+  vec3 n = normalize(vNormal);
+  n = gl_FrontFacing ? n : -n;
+  vec3 l = -uLightDir;
+  float ndl = dot(n, l);
+  // Slightly wrapped diffuse keeps the terminator soft.
+  float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
+  float sh = mix(1.0, shadowAt(vShadow), uShadowOn);
+  float lit = mix(1.0, sh, uShadowStrength);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 h = normalize(l + toCam / max(d, 1e-4));
+  // The highlight's power of 28 by squaring, cheaper than pow.
+  float nh = max(dot(n, h), 0.0);
+  float nh4 = nh * nh;
+  nh4 *= nh4;
+  float nh8 = nh4 * nh4;
+  float highlight = uGloss * 0.3 * nh8 * nh8 * nh8 * nh4 * step(0.0, ndl);
+  vec3 col = albedo * (ambient + uLightColor * diffuse * lit) + uLightColor * highlight * lit * sh;
+  col = (uUnlit == 1 ? albedo : col) + uEmission;
+#endif
   col = mix(col, uFogColor, fogAmount);
-  fragColor = vec4(toSrgb(col), alpha);
+  fragColor = vec4(pow(max(col, vec3(0.0)), vec3(1.0 / 2.2)), alpha);
 }
 )";
+
+const std::string kLitFsPlain = std::string("#version 300 es\n") + kLitFsBody;
+const std::string kLitFsTextured = std::string("#version 300 es\n#define TEXTURED\n") + kLitFsBody;
+const std::string kUnlitFsTextured = std::string("#version 300 es\n#define TEXTURED\n#define UNLIT\n") + kLitFsBody;
 
 const char* kDepthVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -148,34 +159,8 @@ void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
 )";
 
 const char* kDepthFs = R"(#version 300 es
-precision mediump float;
-void main() {}
-)";
-
-// A triangle that covers the screen; the direction through each pixel picks the sky's colour.
-const char* kSkyVs = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-out vec4 fragColor;
-void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCamPos);
-  float t = pow(clamp(dir.y, 0.0, 1.0), 0.55);
-  fragColor = vec4(mix(uHorizon, uSky, t), 1.0);
-}
+void main() {}
 )";
 
 // Camera-facing strips and dots: uv runs from -1 to 1 across the shape; outside length 1 is empty.
@@ -259,6 +244,19 @@ struct LitUniforms {
   }
 };
 
+// A lit program and its uniforms; `camera` is the camera pass its per-camera uniforms were last set for.
+struct LitProgram {
+  Shader shader;
+  LitUniforms u{};
+  unsigned camera = 0;
+};
+
+// Fog as a line in the distance: 0 before the start, 1 at the end; flat 0 without fog.
+void SetFog(const LitUniforms& u) {
+  const float scale = RenderSettings::fog ? 1.0f / std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance, 0.001f) : 0.0f;
+  glUniform2f(u.fog, scale, -RenderSettings::fogStartDistance * scale);
+}
+
 struct DrawItem {
   MeshRenderer* renderer;
   Matrix4 model;
@@ -303,23 +301,32 @@ class Gpu {
   bool Prepare();
   void DrawCamera(Camera& cam, Light* light);
   void ShadowPass(Camera& cam, Light& light, Matrix4& lightViewProj, float& texelWorld);
-  void DrawMeshes(const std::vector<DrawItem>& items, bool blended);
-  void DrawSky(const Camera& cam, const Matrix4& viewProj);
+  void DrawMeshes(const std::vector<DrawItem>& items);
+  bool UseLit(LitProgram& p);
+  void DrawSky(const Camera& cam);
+  void UpdateSkyDome();
   void DrawSprites(Camera& cam, const Matrix4& viewProj);
   void BuildLine(const LineRenderer& line, const Vector3& camPos, const Vector3& camForward, bool ortho);
   void Upload(const std::vector<SpriteVertex>& verts);
 
-  Shader lit_{"lit", kLitVs, kLitFs};
+  // Built when first drawn with, so a first screen without textured meshes never compiles the textured one.
+  LitProgram lit_{{"lit", kLitVs, kLitFsPlain.c_str()}}, litTextured_{{"lit textured", kLitVs, kLitFsTextured.c_str()}},
+      unlitTextured_{{"unlit textured", kLitVs, kUnlitFsTextured.c_str()}};
+  LitProgram* litInUse_ = nullptr;
+  unsigned cameraPass_ = 0;
+  Light* light_ = nullptr;
+  Matrix4 viewProj_{1};
   Shader depth_{"shadow depth", kDepthVs, kDepthFs};
-  Shader sky_{"sky", kSkyVs, kSkyFs};
   Shader sprite_{"sprite", kSpriteVs, kSpriteFs};
-  LitUniforms lu_{};
   int depthModel_ = -1, depthLvp_ = -1;
-  int skyInv_ = -1, skyCam_ = -1, skySky_ = -1, skyHorizon_ = -1;
+  // The sky: a dome around the camera, coloured per vertex, drawn by the plain lit program in the opaque
+  // pass's state so that the first frame compiles nothing for it.
+  Mesh skyDome_;
+  Color skyColor_{-1, -1, -1, -1}, horizonColor_{-1, -1, -1, -1};
   int spVp_ = -1, spSoft_ = -1, spCam_ = -1, spFog_ = -1, spFogColor_ = -1;
 
   unsigned generation_ = 0;
-  unsigned shadowFbo_ = 0, shadowTex_ = 0, emptyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0, spriteVao_ = 0, spriteVbo_ = 0;
   int shadowSize_ = 0;
   size_t spriteCapacity_ = 0;
 
@@ -346,11 +353,10 @@ bool Gpu::Prepare() {
   if (generation_ == gl::Generation() && shadowSize_ == shadowResolution) return true;
   if (generation_ != gl::Generation()) {
     // Names from an earlier context are gone with it.
-    shadowFbo_ = shadowTex_ = emptyVao_ = spriteVao_ = spriteVbo_ = 0;
+    shadowFbo_ = shadowTex_ = spriteVao_ = spriteVbo_ = 0;
     spriteCapacity_ = 0;
     shadowSize_ = 0;
     generation_ = gl::Generation();
-    glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
     glBindVertexArray(spriteVao_);
@@ -553,48 +559,38 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
   if (cam.clearFlags == CameraClear::SolidColor) {
     glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
     clear |= GL_COLOR_BUFFER_BIT;
+  } else if (cam.clearFlags == CameraClear::Skybox && cam.orthographic) {
+    // A wide orthographic view can reach past the sky dome's rim; looking level it would show the
+    // horizon colour almost everywhere anyway.
+    const Color h = RenderSettings::horizonColor;
+    glClearColor(h.r, h.g, h.b, 1);
+    clear |= GL_COLOR_BUFFER_BIT;
   }
   if (cam.clearFlags != CameraClear::Nothing) glClear(clear);
 
-  if (lit_.Use()) {
-    if (lit_.Rebuilt()) lu_.Fetch(lit_);
-    glUniformMatrix4fv(lu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lu_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    Vector3 ldir = light ? glm::normalize(light->direction()) : glm::normalize(Vector3(0.3f, -1, 0.4f));
-    Vector3 lcol = light ? Linear(light->color) * light->intensity : Vector3(0);
-    glUniform3fv(lu_.lightDir, 1, glm::value_ptr(ldir));
-    glUniform3fv(lu_.lightColor, 1, glm::value_ptr(lcol));
-    glUniform1f(lu_.normalBias, shadowTexelWorld_ * 2.0f);
-    glUniform1f(lu_.shadowStrength, light ? Clamp01(light->shadowStrength) : 0.0f);
-    glUniform3fv(lu_.ambientSky, 1, glm::value_ptr(Linear(RenderSettings::ambientLight)));
-    glUniform3fv(lu_.ambientGround, 1, glm::value_ptr(Linear(RenderSettings::ambientGroundColor)));
-    glUniform3fv(lu_.camPos, 1, glm::value_ptr(camPos_));
-    glUniform4f(lu_.fog, RenderSettings::fog ? 1.0f : 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, 0);
-    glUniform3fv(lu_.fogColor, 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
-    glUniform2f(lu_.shadowTexel, 1.0f / float(std::max(shadowSize_, 1)), 1.0f / float(std::max(shadowSize_, 1)));
-    glUniform1i(lu_.tex, 0);
-    glUniform1i(lu_.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glActiveTexture(GL_TEXTURE0);
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    glDisable(GL_STENCIL_TEST);
-    DrawMeshes(opaque_, false);
-    // The sky after the opaque pass, behind them: only the pixels they left empty pay for it.
-    if (cam.clearFlags == CameraClear::Skybox) DrawSky(cam, viewProj);
-    lit_.Use();
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawMeshes(blended_, true);
-  }
+  ++cameraPass_;
+  light_ = light;
+  viewProj_ = viewProj;
+  litInUse_ = nullptr;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  DrawMeshes(opaque_);
+  // The sky after the opaque pass, behind them: only the pixels they left empty pay for it.
+  if (cam.clearFlags == CameraClear::Skybox) DrawSky(cam);
+  litInUse_ = nullptr;
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawMeshes(blended_);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -607,58 +603,133 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
   glFrontFace(GL_CCW);
 }
 
-void Gpu::DrawMeshes(const std::vector<DrawItem>& items, bool blended) {
+// Makes a lit program current, giving it this camera's uniforms the first time in the pass.
+bool Gpu::UseLit(LitProgram& p) {
+  if (litInUse_ == &p) return true;
+  if (!p.shader.Use()) return false;
+  litInUse_ = &p;
+  const LitUniforms& u = p.u;
+  if (p.shader.Rebuilt()) {
+    p.u.Fetch(p.shader);
+    p.camera = 0;  // a new program has none of its uniforms yet
+  }
+  if (p.camera == cameraPass_) return true;
+  p.camera = cameraPass_;
+  Light* light = light_;
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+  Vector3 ldir = light ? glm::normalize(light->direction()) : glm::normalize(Vector3(0.3f, -1, 0.4f));
+  Vector3 lcol = light ? Linear(light->color) * light->intensity : Vector3(0);
+  glUniform3fv(u.lightDir, 1, glm::value_ptr(ldir));
+  glUniform3fv(u.lightColor, 1, glm::value_ptr(lcol));
+  glUniform1f(u.normalBias, shadowTexelWorld_ * 2.0f);
+  glUniform1f(u.shadowStrength, light ? Clamp01(light->shadowStrength) : 0.0f);
+  glUniform3fv(u.ambientSky, 1, glm::value_ptr(Linear(RenderSettings::ambientLight)));
+  glUniform3fv(u.ambientGround, 1, glm::value_ptr(Linear(RenderSettings::ambientGroundColor)));
+  glUniform3fv(u.camPos, 1, glm::value_ptr(camPos_));
+  SetFog(u);
+  glUniform3fv(u.fogColor, 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
+  glUniform2f(u.shadowTexel, 1.0f / float(std::max(shadowSize_, 1)), 1.0f / float(std::max(shadowSize_, 1)));
+  glUniform1i(u.tex, 0);
+  glUniform1i(u.shadowMap, 1);
+  return true;
+}
+
+void Gpu::DrawMeshes(const std::vector<DrawItem>& items) {
+  const Texture* white = Texture::White().get();
   for (const DrawItem& it : items) {
     MeshRenderer& r = *it.renderer;
     Mesh& mesh = *r.mesh;
     const Material& m = *r.sharedMaterial();
-    Texture* tex = m.mainTexture ? m.mainTexture.get() : Texture::White().get();
-    glBindTexture(GL_TEXTURE_2D, tex->GlId());
+    Texture* tex = m.mainTexture ? m.mainTexture.get() : nullptr;
+    const bool textured = tex && tex != white;
+    if (!UseLit(!textured ? lit_ : m.unlit ? unlitTextured_ : litTextured_)) continue;
+    const LitUniforms& u = litInUse_->u;
+    if (textured) glBindTexture(GL_TEXTURE_2D, tex->GlId());
     if (!mesh.Bind()) continue;
     glm::mat3 m3(it.model);
     // Mirrored objects turn their triangles around; keep culling the back.
     glFrontFace(glm::determinant(m3) < 0 ? GL_CCW : GL_CW);
     glm::mat3 normalMat = glm::transpose(glm::inverse(m3));
-    glUniformMatrix4fv(lu_.model, 1, GL_FALSE, glm::value_ptr(it.model));
-    glUniformMatrix3fv(lu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform4f(lu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(it.model));
+    glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
     const Vector3 emission = Linear(m.emission);
-    glUniform3f(lu_.emission, emission.x, emission.y, emission.z);
-    glUniform4f(lu_.texST, m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x, m.mainTextureScale.y);
-    glUniform1i(lu_.unlit, m.unlit ? 1 : 0);
-    glUniform1f(lu_.gloss, m.glossiness);
-    glUniform1i(lu_.shadowOn, shadowOn_ && r.receiveShadows ? 1 : 0);
+    glUniform3f(u.emission, emission.x, emission.y, emission.z);
+    glUniform4f(u.texST, m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x, m.mainTextureScale.y);
+    glUniform1i(u.unlit, m.unlit ? 1 : 0);
+    glUniform1f(u.gloss, m.glossiness);
+    glUniform1f(u.shadowOn, shadowOn_ && r.receiveShadows ? 1.0f : 0.0f);
     glDrawElements(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += mesh.indexCount() / 3;
   }
-  (void)blended;
 }
 
-void Gpu::DrawSky(const Camera& cam, const Matrix4& viewProj) {
-  if (!sky_.Use()) return;
-  if (sky_.Rebuilt()) {
-    skyInv_ = sky_.Uniform("uInvViewProj");
-    skyCam_ = sky_.Uniform("uCamPos");
-    skySky_ = sky_.Uniform("uSky");
-    skyHorizon_ = sky_.Uniform("uHorizon");
+// Rings evenly spaced in the gradient's own measure (its share of the sky colour rises with the height
+// to the power 0.55), so each ring's step in colour is the same and vertex colours follow it closely;
+// below the horizon it is all horizon.
+constexpr int kSkyRings = 24, kSkySegments = 32;
+constexpr float kSkyPower = 0.55f;
+
+void Gpu::UpdateSkyDome() {
+  const Color sky = RenderSettings::skyColor, horizon = RenderSettings::horizonColor;
+  if (!skyDome_.indices().empty() && sky == skyColor_ && horizon == horizonColor_) return;
+  skyColor_ = sky;
+  horizonColor_ = horizon;
+  auto& v = skyDome_.vertices();
+  auto& c = skyDome_.colors();
+  auto& idx = skyDome_.indices();
+  v.clear();
+  c.clear();
+  idx.clear();
+  // Heights of the rings from the lowest (straight down) to the top.
+  std::array<float, kSkyRings + 3> heights{-1.0f, -0.2f};
+  for (int k = 0; k <= kSkyRings; ++k) heights[size_t(k) + 2] = std::pow(float(k) / kSkyRings, 1.0f / kSkyPower);
+  for (float y : heights) {
+    const float t = std::pow(std::max(y, 0.0f), kSkyPower);
+    const float r = std::sqrt(std::max(0.0f, 1 - y * y));
+    const Color col(Lerp(horizon.r, sky.r, t), Lerp(horizon.g, sky.g, t), Lerp(horizon.b, sky.b, t), 1);
+    for (int s = 0; s <= kSkySegments; ++s) {
+      const float a = float(s) / kSkySegments * 2 * kPi;
+      const Vector3 p(r * std::cos(a), y, r * std::sin(a));
+      v.push_back({p, -p, {0, 0}});
+      c.push_back(col);
+    }
   }
-  Matrix4 inv = glm::inverse(viewProj);
-  glUniformMatrix4fv(skyInv_, 1, GL_FALSE, glm::value_ptr(inv));
-  glUniform3fv(skyCam_, 1, glm::value_ptr(camPos_));
-  glUniform3fv(skySky_, 1, glm::value_ptr(Rgb(RenderSettings::skyColor)));
-  glUniform3fv(skyHorizon_, 1, glm::value_ptr(Rgb(RenderSettings::horizonColor)));
-  // At the far plane, drawn where nothing nearer was.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  const uint32_t row = kSkySegments + 1;
+  for (uint32_t k = 0; k + 1 < uint32_t(heights.size()); ++k)
+    for (uint32_t s = 0; s < kSkySegments; ++s) {
+      const uint32_t a = k * row + s, b = a + 1, d = a + row, e = d + 1;
+      idx.insert(idx.end(), {a, b, e, a, e, d});
+    }
+  skyDome_.MarkDirty();
+}
+
+// Where the opaque pass left the far plane: the dome at any distance between the clip planes, its depth
+// pinned to the far end by the depth range.
+void Gpu::DrawSky(const Camera& cam) {
+  UpdateSkyDome();
+  if (!UseLit(lit_) || !skyDome_.Bind()) return;
+  const LitUniforms& u = lit_.u;
+  const float radius = 0.5f * (std::max(cam.nearClipPlane, 0.01f) + cam.farClipPlane);
+  const Matrix4 model = glm::translate(Matrix4(1), camPos_) * glm::scale(Matrix4(1), Vector3(radius));
+  const glm::mat3 normalMat(1);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+  glUniform4f(u.color, 1, 1, 1, 1);
+  glUniform3f(u.emission, 0, 0, 0);
+  glUniform4f(u.texST, 0, 0, 1, 1);
+  glUniform1i(u.unlit, 1);
+  glUniform1f(u.gloss, 0);
+  glUniform1f(u.shadowOn, 0);
+  glUniform2f(u.fog, 0, 0);
+  glFrontFace(GL_CW);
+  glDepthRangef(1, 1);
+  glDrawElements(GL_TRIANGLES, skyDome_.indexCount(), GL_UNSIGNED_INT, nullptr);
+  glDepthRangef(0, 1);
   ++stats.drawCalls;
-  glDepthMask(GL_TRUE);
-  (void)cam;
+  SetFog(u);  // back to the camera's for whatever the lit program draws next
 }
 
 void Gpu::Upload(const std::vector<SpriteVertex>& verts) {

@@ -42,8 +42,10 @@ void main() {
 }
 )";
 
+// highp: the software driver turns mediump values into half floats and back, which doubled the time it takes
+// to compile this shader for the first frame.
 const char* kFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;

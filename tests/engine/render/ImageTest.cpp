@@ -2,7 +2,10 @@
 // background, an unlit colour, and that the saved PNG is upright.
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <filesystem>
 
 #include "RenderFixture.h"
@@ -12,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 using namespace eng;
 
@@ -167,4 +171,85 @@ TEST_F(Image, NoCameraClearsToHorizonAndInstallIsOnce) {
   EXPECT_EQ(Renderer::LastStats().cameras, 1);
   Renderer::Uninstall();
   EXPECT_FALSE(Renderer::IsInstalled());
+}
+
+// Textured meshes draw with programs of their own: a texture of one colour must look like that colour
+// given as the material's, lit the same, an unlit one must show it unchanged, and fog must reach its
+// colour at its end and spare what is before it.
+TEST_F(Image, TexturedMeshMatchesColouredOneAndFogFollowsDistance) {
+  BuildScene();
+  RenderSettings::fog = true;
+  RenderSettings::fogColor = Color(1, 1, 1);
+  RenderSettings::fogStartDistance = 20;  // the whole scene is nearer
+  RenderSettings::fogEndDistance = 40;
+  auto tex = std::make_shared<Texture>(2, 2, std::vector<uint8_t>{51, 102, 204, 255, 51, 102, 204, 255, 51, 102, 204, 255, 51, 102, 204, 255});
+  {
+    BuildScope scope;
+    auto* a = GameObject::Create("Textured");
+    a->transform().SetPosition({2, 0.02f, -2});
+    auto* ar = a->AddComponent<MeshRenderer>(Meshes::Plane(1, 1), nullptr);
+    ar->material().mainTexture = tex;
+    ar->material().glossiness = 0;  // a highlight would differ from place to place
+    ar->castShadows = false;
+    auto* b = GameObject::Create("Coloured");
+    b->transform().SetPosition({2, 0.02f, 2});
+    auto* br = b->AddComponent<MeshRenderer>(Meshes::Plane(1, 1), nullptr);
+    br->material().color = Color(0.2f, 0.4f, 0.8f);
+    br->material().glossiness = 0;
+    br->castShadows = false;
+    auto* u = GameObject::Create("Unlit textured");
+    u->transform().SetPosition({-2, 0.02f, 2});
+    auto* ur = u->AddComponent<MeshRenderer>(Meshes::Plane(1, 1), nullptr);
+    ur->material().mainTexture = tex;
+    ur->material().unlit = true;
+    ur->castShadows = false;
+  }
+  ASSERT_TRUE(Renderer::DrawFrame());
+  ASSERT_TRUE(display->ReadPixels(pixels, w, h));
+  const Rgb textured = At({2, 0, -2}), coloured = At({2, 0, 2});
+  ExpectColor(textured, coloured, 2, "textured like coloured");
+  EXPECT_GT(coloured.b, coloured.r + 60) << "no fog before its start";
+  ExpectColor(At({-2, 0, 2}), {51, 102, 204}, 2, "unlit texture passes unchanged");
+
+  RenderSettings::fogStartDistance = 1;
+  RenderSettings::fogEndDistance = 5;  // the camera is 10 m above
+  ASSERT_TRUE(Renderer::DrawFrame());
+  ASSERT_TRUE(display->ReadPixels(pixels, w, h));
+  ExpectColor(At({2, 0, -2}), {255, 255, 255}, 2, "textured, all fog");
+  ExpectColor(At({2, 0, 2}), {255, 255, 255}, 2, "coloured, all fog");
+  ExpectColor(At({-2, 0, 2}), {255, 255, 255}, 2, "unlit textured, all fog");
+}
+
+// The sky behind an empty view: horizon colour at the horizon, blending to the sky colour upwards as the
+// height of the view direction to the power 0.55; what stands in front of it keeps its own colour.
+TEST_F(Image, SkyFillsWhatNothingCoversWithItsGradient) {
+  RenderSettings::skyColor = Color(0.1f, 0.3f, 0.9f);
+  RenderSettings::horizonColor = Color(0.9f, 0.8f, 0.6f);
+  {
+    BuildScope scope;
+    auto* camGo = GameObject::Create("Camera");
+    camGo->transform().SetPosition({0, 1, 0});
+    cam = camGo->AddComponent<Camera>();
+    cam->farClipPlane = 100;
+    auto* box = GameObject::Create("Box");
+    box->transform().SetPosition({0, 1, 60});  // straight ahead, far but inside the far plane
+    auto& m = box->AddComponent<MeshRenderer>(Meshes::Box(), nullptr)->material();
+    m.color = Color(0.2f, 0.9f, 0.2f);
+    m.unlit = true;
+  }
+  ASSERT_TRUE(Renderer::DrawFrame());
+  ASSERT_TRUE(display->ReadPixels(pixels, w, h));
+  auto expected = [](float y) {
+    const float t = std::pow(std::clamp(y, 0.0f, 1.0f), 0.55f);
+    const Color s = RenderSettings::skyColor, hz = RenderSettings::horizonColor;
+    return Rgb{int(std::lround(Lerp(hz.r, s.r, t) * 255)), int(std::lround(Lerp(hz.g, s.g, t) * 255)),
+               int(std::lround(Lerp(hz.b, s.b, t) * 255))};
+  };
+  for (int row : {100, 120, 140, 159, 0}) {
+    const int col = row == 0 ? 30 : 80;  // the bottom row looks below the horizon
+    const Ray ray = cam->ScreenPointToRay({float(col) + 0.5f, float(row) + 0.5f});
+    const uint8_t* p = &pixels[(size_t(row) * size_t(w) + size_t(col)) * 4];
+    ExpectColor({p[0], p[1], p[2]}, expected(ray.direction.y), 3, ("sky at row " + std::to_string(row)).c_str());
+  }
+  ExpectColor(At({0, 1, 59.5f}), {51, 230, 51}, 3, "the box in front of the sky");
 }
