@@ -310,9 +310,10 @@ eng::Sprite DancePicture(std::string_view name) {
 }
 
 void RegisterDanceMusic() {
-  eng::Resources::Register<eng::AudioClip>("Music/Disco", DiscoMusic());
-  eng::Resources::Register<eng::AudioClip>("Music/Robot", RobotMusic());
-  eng::Resources::Register<eng::AudioClip>("Music/Twist", TwistMusic());
+  // Made when first played: a player hears one dance's music at a time, most never choose these.
+  eng::Resources::Register<eng::AudioClip>("Music/Disco", eng::AudioClip::WhenNeeded("Music/Disco", DiscoMusic));
+  eng::Resources::Register<eng::AudioClip>("Music/Robot", eng::AudioClip::WhenNeeded("Music/Robot", RobotMusic));
+  eng::Resources::Register<eng::AudioClip>("Music/Twist", eng::AudioClip::WhenNeeded("Music/Twist", TwistMusic));
 }
 
 }  // namespace content
