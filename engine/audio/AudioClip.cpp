@@ -126,6 +126,7 @@ struct ClipWorkers {
   void Park(const std::shared_ptr<AudioClip>& clip) {
     std::lock_guard lock(mutex);
     clip->parked_ = true;
+    std::erase_if(droppable, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
     droppable.push_back(clip);
   }
 
