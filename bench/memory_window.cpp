@@ -2,12 +2,14 @@
 // and an OpenGL ES 3 context with the same multisampling, nothing of the engine) in the same run. Both run
 // on the display in DISPLAY (start this under xvfb-run or scripts/play-window's display); the game plays by
 // itself (--autoplay) in a scratch data folder whose settings.json holds the context settings measured.
-// Resident memory (VmRSS) is sampled every 100 ms from 3 s to 10 s after the start, and the largest sample
-// is kept; the runs alternate, twice each, and the smaller of the two is reported.
+// Resident memory (VmRSS) is sampled every 100 ms from 3 s to 20 s after the start (the intro, the menu
+// and the first run, which autoplay reaches at about 10 s), and the largest sample is kept; the runs
+// alternate, twice each, and the smaller of the two is reported.
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_memory_window [SAMPLES SHADOWMAP]...
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_memory_window [--previous GAME] [SAMPLES SHADOWMAP]...
 //
-// With no arguments it measures the defaults and the previous build's settings (4x MSAA, 2048 shadow map).
+// With no settings it measures the defaults and the previous build's settings (4x MSAA, 2048 shadow map).
+// --previous measures another build's game binary too, in the same rounds, in a column of its own.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,8 @@ long ResidentKiB(pid_t pid) {
   return 0;
 }
 
+constexpr int kUntil = 20;  // seconds of sampling after the start
+
 // Starts argv, samples its resident memory, stops it; the largest sample in KiB.
 long PeakKiB(const std::vector<std::string>& args) {
   std::fflush(stdout);  // or the child's copy of the buffer is written again
@@ -51,7 +55,7 @@ long PeakKiB(const std::vector<std::string>& args) {
   using namespace std::chrono;
   const auto start = steady_clock::now();
   long peak = 0;
-  while (steady_clock::now() - start < seconds(10)) {
+  while (steady_clock::now() - start < seconds(kUntil)) {
     std::this_thread::sleep_for(milliseconds(100));
     if (steady_clock::now() - start >= seconds(3)) peak = std::max(peak, ResidentKiB(pid));
     int status = 0;
@@ -72,27 +76,54 @@ int main(int argc, char** argv) {
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
   const std::string game = (bin / "leapling").string(), bare = (bin / "bench_bare_window").string();
   std::vector<std::pair<int, int>> cases;
-  for (int i = 1; i + 1 < argc; i += 2) cases.push_back({std::atoi(argv[i]), std::atoi(argv[i + 1])});
+  std::string previous;
+  int first = 1;
+  if (argc > 2 && std::string(argv[1]) == "--previous") {
+    previous = argv[2];
+    first = 3;
+    if (access(previous.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "bench_memory_window: %s is not an executable game\n", previous.c_str());
+      return 2;
+    }
+  }
+  for (int i = first; i + 1 < argc; i += 2) cases.push_back({std::atoi(argv[i]), std::atoi(argv[i + 1])});
   if (cases.empty()) {
     eng::SettingsValues defaults;
     cases = {{defaults.msaaSamples, defaults.shadowMapSize}, {4, 2048}};
   }
-  std::printf("resident memory while playing in a window, MiB (largest sample 3-10 s after start, best of 2)\n");
-  std::printf("%6s %10s %10s %10s %12s\n", "MSAA", "shadowmap", "game", "bare", "game - bare");
+  std::printf("resident memory while playing in a window, MiB (largest sample 3-%d s after start, best of 2)\n", kUntil);
+  std::printf("%6s %10s %10s %10s %12s", "MSAA", "shadowmap", "game", "bare", "game - bare");
+  if (!previous.empty()) std::printf(" %10s %12s", "previous", "prev - bare");
+  std::printf("\n");
+  const std::string hold = std::to_string(kUntil + 1);
+  // Best of two rounds; a run that gave no figure (0) does not count.
+  auto best = [](long have, long got, int round) { return round == 0 || (got && got < have) ? got : have; };
   for (auto [samples, shadow] : cases) {
     char tmpl[] = "/tmp/leapling-mem-XXXXXX";
     const std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp/leapling-mem";
     std::ofstream(dir + "/settings.json") << "{\"msaaSamples\": " << samples << ", \"shadowMapSize\": " << shadow << "}\n";
-    long g = 0, b = 0;
+    // Every game starts from the same empty save: the data folder holds the settings only.
+    auto fresh = [&dir] {
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().filename() != "settings.json") fs::remove_all(e.path(), ec);
+    };
+    long g = 0, b = 0, p = 0;
     for (int round = 0; round < 2; ++round) {
-      long gk = PeakKiB({game, "--data-dir", dir, "--mute", "--seed", "3", "--autoplay"});
-      long bk = PeakKiB({bare, "--samples", std::to_string(samples), "--hold", "11"});
-      g = round == 0 || (gk && gk < g) ? gk : g;
-      b = round == 0 || (bk && bk < b) ? bk : b;
+      fresh();
+      g = best(g, PeakKiB({game, "--data-dir", dir, "--mute", "--seed", "3", "--autoplay"}), round);
+      b = best(b, PeakKiB({bare, "--samples", std::to_string(samples), "--hold", hold}), round);
+      if (!previous.empty()) {
+        fresh();
+        p = best(p, PeakKiB({previous, "--data-dir", dir, "--mute", "--seed", "3", "--autoplay"}), round);
+      }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    std::printf("%5dx %10d %10.1f %10.1f %+12.1f\n", samples, shadow, g / 1024.0, b / 1024.0, (g - b) / 1024.0);
+    std::printf("%5dx %10d %10.1f %10.1f %+12.1f", samples, shadow, g / 1024.0, b / 1024.0, (g - b) / 1024.0);
+    if (!previous.empty()) std::printf(" %10.1f %+12.1f", p / 1024.0, (p - b) / 1024.0);
+    std::printf("\n");
+    std::fflush(stdout);
   }
   return 0;
 }

@@ -23,23 +23,26 @@ using eng::Color;
 
 // A switch picture, 128×64: a rounded track with its knob at the right (on) or the left (off).
 eng::Sprite SwitchSprite(bool on) {
-  const int w = 128, h = 64;
-  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-  const Color track = on ? Color::Hex(0x4CC38A) : Color::Hex(0x5A607A);
-  const float knobX = on ? w - h / 2.0f : h / 2.0f;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float fx = x + 0.5f, fy = y + 0.5f, r = h / 2.0f;
-      float cx = std::clamp(fx, r, w - r);
-      float dTrack = std::hypot(fx - cx, fy - r) - (r - 1);
-      float dKnob = std::hypot(fx - knobX, fy - r) - (r - 7);
-      Color c = dKnob < 0 ? Color::White() : track;
-      c.a = eng::Clamp01(0.5f - dTrack);
-      uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-      p[0] = uint8_t(std::lround(c.r * 255)), p[1] = uint8_t(std::lround(c.g * 255));
-      p[2] = uint8_t(std::lround(c.b * 255)), p[3] = uint8_t(std::lround(c.a * 255));
-    }
-  return eng::Sprite(std::make_shared<eng::Texture>(w, h, std::move(px)));
+  constexpr int w = 128, h = 64;
+  // Painted when uploaded, and kept on the GPU only.
+  return eng::Sprite(std::make_shared<eng::Texture>(w, h, [on] {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    const Color track = on ? Color::Hex(0x4CC38A) : Color::Hex(0x5A607A);
+    const float knobX = on ? w - h / 2.0f : h / 2.0f;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float fx = x + 0.5f, fy = y + 0.5f, r = h / 2.0f;
+        float cx = std::clamp(fx, r, w - r);
+        float dTrack = std::hypot(fx - cx, fy - r) - (r - 1);
+        float dKnob = std::hypot(fx - knobX, fy - r) - (r - 7);
+        Color c = dKnob < 0 ? Color::White() : track;
+        c.a = eng::Clamp01(0.5f - dTrack);
+        uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        p[0] = uint8_t(std::lround(c.r * 255)), p[1] = uint8_t(std::lround(c.g * 255));
+        p[2] = uint8_t(std::lround(c.b * 255)), p[3] = uint8_t(std::lround(c.a * 255));
+      }
+    return px;
+  }));
 }
 
 eng::Button* PanelButton(const std::string& name, eng::Transform* parent, eng::Vector2 pos, const std::string& label,

@@ -100,22 +100,25 @@ Color Pirate(float u, float v) {
   return c;
 }
 
+// Painted when uploaded, and kept on the GPU only.
 eng::Sprite Paint(Color (*shade)(float, float)) {
-  std::vector<uint8_t> px(size_t(kW) * kH * 4);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      Color sum(0, 0, 0, 0);
-      for (int s = 0; s < 4; ++s) {  // 2×2 samples per pixel
-        const Color c = shade((x + 0.25f + 0.5f * float(s & 1)) / kW, (y + 0.25f + 0.5f * float(s >> 1)) / kH);
-        sum.r += c.r, sum.g += c.g, sum.b += c.b;
+  return eng::Sprite(std::make_shared<eng::Texture>(kW, kH, [shade] {
+    std::vector<uint8_t> px(size_t(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        Color sum(0, 0, 0, 0);
+        for (int s = 0; s < 4; ++s) {  // 2×2 samples per pixel
+          const Color c = shade((x + 0.25f + 0.5f * float(s & 1)) / kW, (y + 0.25f + 0.5f * float(s >> 1)) / kH);
+          sum.r += c.r, sum.g += c.g, sum.b += c.b;
+        }
+        uint8_t* p = &px[(size_t(y) * kW + size_t(x)) * 4];
+        p[0] = uint8_t(std::lround(eng::Clamp01(sum.r / 4) * 255));
+        p[1] = uint8_t(std::lround(eng::Clamp01(sum.g / 4) * 255));
+        p[2] = uint8_t(std::lround(eng::Clamp01(sum.b / 4) * 255));
+        p[3] = 255;
       }
-      uint8_t* p = &px[(size_t(y) * kW + size_t(x)) * 4];
-      p[0] = uint8_t(std::lround(eng::Clamp01(sum.r / 4) * 255));
-      p[1] = uint8_t(std::lround(eng::Clamp01(sum.g / 4) * 255));
-      p[2] = uint8_t(std::lround(eng::Clamp01(sum.b / 4) * 255));
-      p[3] = 255;
-    }
-  return eng::Sprite(std::make_shared<eng::Texture>(kW, kH, std::move(px)));
+    return px;
+  }));
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ std::shared_ptr<eng::AudioClip> SwingLoop() {
 
 void RegisterAudio() {
   // Made on worker threads while the window opens, the music first: the run starts it as it is built.
-  eng::Resources::Register<eng::AudioClip>("Music/Swing", eng::AudioClip::Later("Music/Swing", SwingLoop));
+  // The music may be dropped once another dance's music has taken over (it is made again if chosen again).
+  eng::Resources::Register<eng::AudioClip>("Music/Swing", eng::AudioClip::Later("Music/Swing", SwingLoop, true));
   eng::Resources::Register<eng::AudioClip>("Sfx/Coin", eng::AudioClip::Later("Sfx/Coin", CoinClip));
 }
 

@@ -19,6 +19,7 @@
 #include "engine/app/StateHash.h"
 #include "engine/app/Settings.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -40,6 +41,16 @@
 
 namespace eng {
 namespace {
+
+// Scene loads are also where memory goes back: music no object holds any more lets go of its samples, and
+// the free pages the heap keeps (what loading, making sounds and compiling shaders left) return to the system.
+void GiveMemoryBack() {
+  const auto start = std::chrono::steady_clock::now();
+  const size_t samples = AudioClip::DropUnused();
+  malloc_trim(0);
+  Log::Info("memory: {} KiB of samples dropped, heap trimmed in {:.2f} ms", samples / 1024,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
 struct AppState {
   AppOptions options;
   std::string dataDir;
@@ -201,7 +212,10 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   struct CheckpointAtLoads {
     int hook;
     ~CheckpointAtLoads() { World::Get().RemoveHook(hook); }
-  } checkpointAtLoads{World::Get().AddHook(FramePhase::SceneLoaded, [&store] { store.Checkpoint(); })};
+  } checkpointAtLoads{World::Get().AddHook(FramePhase::SceneLoaded, [&store] {
+    store.Checkpoint();
+    GiveMemoryBack();
+  })};
 
   const uint64_t seed =
       o.seed ? *o.seed : (o.headless ? 0 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));

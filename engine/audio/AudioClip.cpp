@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL_mixer.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,7 @@ bool Valid(const std::string& name, size_t count, int channels, int rate, const 
 
 // The threads that make clips later: a few, started with the first such clip and joined at exit. A job
 // nobody has begun is taken off the queue by whoever needs its clip first, so waiting never queues behind
-// other sounds.
+// other sounds. Clips made when needed, and dropped ones, wait parked until someone needs them.
 struct ClipWorkers {
   struct Job {
     std::shared_ptr<AudioClip> clip;
@@ -86,6 +87,7 @@ struct ClipWorkers {
   std::mutex mutex;
   std::condition_variable work, done;
   std::deque<Job> queue;
+  std::vector<std::weak_ptr<AudioClip>> droppable;
   int running = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
@@ -101,6 +103,8 @@ struct ClipWorkers {
       // At exit nobody plays them any more: what is not begun stays empty, so the process ends at once.
       for (Job& job : queue) job.clip->ready_.store(true, std::memory_order_release);
       queue.clear();
+      for (auto& weak : droppable)
+        if (auto clip = weak.lock(); clip && clip->parked_) clip->ready_.store(true, std::memory_order_release);
     }
     work.notify_all();
     for (std::thread& t : threads) t.join();
@@ -109,6 +113,7 @@ struct ClipWorkers {
   void Add(Job job) {
     {
       std::lock_guard lock(mutex);
+      if (job.clip->make_) droppable.push_back(job.clip);
       queue.push_back(std::move(job));
       if (threads.empty()) {
         const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
@@ -118,26 +123,33 @@ struct ClipWorkers {
     work.notify_one();
   }
 
-  // Runs a job outside the lock, then publishes its samples.
-  void Run(Job& job, std::unique_lock<std::mutex>& lock) {
+  void Park(const std::shared_ptr<AudioClip>& clip) {
+    std::lock_guard lock(mutex);
+    clip->parked_ = true;
+    std::erase_if(droppable, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
+    droppable.push_back(clip);
+  }
+
+  // Runs a maker outside the lock, then publishes its samples.
+  void Run(AudioClip& clip, const std::function<std::shared_ptr<AudioClip>()>& make, std::unique_lock<std::mutex>& lock) {
     ++running;
     lock.unlock();
     std::shared_ptr<AudioClip> made;
     try {
-      made = job.make();
+      made = make();
     } catch (const std::exception& e) {
-      Log::Error("audio clip \"{}\" could not be made: {}; the clip is empty", job.clip->name_, e.what());
+      Log::Error("audio clip \"{}\" could not be made: {}; the clip is empty", clip.name_, e.what());
     } catch (...) {
-      Log::Error("audio clip \"{}\" could not be made; the clip is empty", job.clip->name_);
+      Log::Error("audio clip \"{}\" could not be made; the clip is empty", clip.name_);
     }
     if (made) {
       made->Wait();
-      job.clip->pcm_ = std::move(made->pcm_);
-      job.clip->sourceChannels_ = made->sourceChannels_;
+      clip.pcm_ = std::move(made->pcm_);
+      clip.sourceChannels_ = made->sourceChannels_;
     }
     lock.lock();
     --running;
-    job.clip->ready_.store(true, std::memory_order_release);
+    clip.ready_.store(true, std::memory_order_release);
     done.notify_all();
   }
 
@@ -148,7 +160,13 @@ struct ClipWorkers {
       if (queue.empty()) return;
       Job job = std::move(queue.front());
       queue.pop_front();
-      Run(job, lock);
+      Run(*job.clip, job.make, lock);
+      if (queue.empty() && running == 0) {
+        // The last sound is made: the makers' scratch buffers, freed all over the heap, go back.
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
+      }
     }
   }
 
@@ -158,7 +176,14 @@ struct ClipWorkers {
     if (it != queue.end()) {
       Job job = std::move(*it);
       queue.erase(it);
-      Run(job, lock);
+      Run(*job.clip, job.make, lock);
+      return;
+    }
+    if (clip->parked_) {
+      // The asker holds the clip, and nobody changes its maker, so both outlive the unlocked making.
+      AudioClip& c = const_cast<AudioClip&>(*clip);
+      c.parked_ = false;
+      Run(c, c.make_, lock);
       return;
     }
     done.wait(lock, [clip] { return clip->ready(); });
@@ -169,23 +194,63 @@ struct ClipWorkers {
     while (!queue.empty()) {
       Job job = std::move(queue.front());
       queue.pop_front();
-      Run(job, lock);
+      Run(*job.clip, job.make, lock);
     }
     done.wait(lock, [this] { return running == 0 && queue.empty(); });
   }
+
+  size_t DropUnused() {
+    std::lock_guard lock(mutex);
+    size_t freed = 0;
+    std::erase_if(droppable, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
+    for (auto& weak : droppable) {
+      std::shared_ptr<AudioClip> clip = weak.lock();
+      // Held here and by its registration; a clip still being made, or already dropped, is left alone.
+      if (!clip || clip.use_count() > 2 || !clip->ready() || clip->parked_ || !clip->asked_ || clip->Sounding())
+        continue;
+      freed += clip->pcm_.capacity() * sizeof(int16_t);
+      if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
+      clip->chunk_ = nullptr;
+      std::vector<int16_t>().swap(clip->pcm_);
+      clip->ready_.store(false, std::memory_order_release);
+      clip->parked_ = true;
+      clip->asked_ = false;
+    }
+    return freed;
+  }
 };
 
-std::shared_ptr<AudioClip> AudioClip::Later(std::string name, std::function<std::shared_ptr<AudioClip>()> make) {
+std::shared_ptr<AudioClip> AudioClip::Later(std::string name, std::function<std::shared_ptr<AudioClip>()> make,
+                                            bool droppable) {
   std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), 2));
   if (!make) return clip;
   clip->ready_.store(false, std::memory_order_relaxed);
+  if (droppable) clip->make_ = make;
   ClipWorkers::Get().Add({clip, std::move(make)});
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::WhenNeeded(std::string name, std::function<std::shared_ptr<AudioClip>()> make) {
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), 2));
+  if (!make) return clip;
+  clip->ready_.store(false, std::memory_order_relaxed);
+  clip->make_ = std::move(make);
+  ClipWorkers::Get().Park(clip);
   return clip;
 }
 
 void AudioClip::WaitForAll() { ClipWorkers::Get().WaitForAll(); }
 
+size_t AudioClip::DropUnused() { return ClipWorkers::Get().DropUnused(); }
+
 void AudioClip::WaitSlow() const { ClipWorkers::Get().WaitFor(this); }
+
+bool AudioClip::Sounding() const {
+  if (!chunk_ || !Audio::DeviceOpen()) return false;
+  for (int c = 0; c < Audio::kMixChannels; ++c)
+    if (Mix_Playing(c) && Mix_GetChunk(c) == chunk_) return true;
+  return false;
+}
 
 AudioClip::AudioClip(std::string name, int sourceChannels)
     : name_(std::move(name)), frequency_(Audio::kSampleRate), sourceChannels_(sourceChannels) {}

@@ -31,9 +31,19 @@ class AudioClip {
   // A clip whose samples `make` produces on a worker thread, started now, so that making sounds costs
   // start-up nothing: it can be registered and handed around at once, and whatever needs its samples
   // (playing it, its length) waits for them, or makes them on the spot if no worker has begun yet.
-  static std::shared_ptr<AudioClip> Later(std::string name, std::function<std::shared_ptr<AudioClip>()> make);
-  // Waits until every clip made later has its samples (tests and tools that want them all).
+  // `droppable`: DropUnused may let go of its samples, which are made again (the same) when next needed.
+  static std::shared_ptr<AudioClip> Later(std::string name, std::function<std::shared_ptr<AudioClip>()> make,
+                                          bool droppable = false);
+  // A droppable clip whose samples are made only when first needed, by whoever needs them: music that
+  // may never play (a dance not chosen) costs neither start-up nor memory.
+  static std::shared_ptr<AudioClip> WhenNeeded(std::string name, std::function<std::shared_ptr<AudioClip>()> make);
+  // Waits until every clip made later has its samples (tests and tools that want them all); clips
+  // made when needed that nobody has needed yet stay unmade.
   static void WaitForAll();
+  // Lets go of the samples of every droppable clip that has them, has been used, is not sounding, and is
+  // held by at most one owner besides (its registration in Resources): the music of a scene left behind. Returns
+  // the bytes given back. Called where a pause does not show (scene loads).
+  static size_t DropUnused();
   // False while the samples of a clip made later are still being made.
   bool ready() const { return ready_.load(std::memory_order_acquire); }
 
@@ -71,11 +81,14 @@ class AudioClip {
   friend struct ClipWorkers;
   AudioClip(std::string name, int sourceChannels);
   void Wait() const {
+    asked_.store(true, std::memory_order_relaxed);
     if (!ready()) WaitSlow();
   }
   void WaitSlow() const;
   // The mixer's view of the samples, made on first play while the mixer is open.
   Mix_Chunk* Chunk() const;
+  // A mixer channel is playing its samples now.
+  bool Sounding() const;
 
   std::string name_;
   int frequency_;
@@ -83,6 +96,12 @@ class AudioClip {
   std::vector<int16_t> pcm_;
   mutable Mix_Chunk* chunk_ = nullptr;
   std::atomic<bool> ready_{true};
+  // Droppable clips keep their maker; `parked_` (guarded by the workers' lock) says that nobody has
+  // begun making the samples it lacks.
+  std::function<std::shared_ptr<AudioClip>()> make_;
+  bool parked_ = false;
+  // Its samples were asked for since they were made: a clip made ahead of need is not dropped unused.
+  mutable std::atomic<bool> asked_{false};
 };
 
 }  // namespace eng

@@ -107,10 +107,12 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 };
 
 // The dispatcher's list of manifolds has room for a busy scene from the start, so a new touch during
-// play never grows it (the manifolds themselves come from the configuration's pool).
+// play never grows it (the manifolds themselves come from the configuration's pool). The busiest scenes
+// use under 50 at once; every pooled manifold (880 bytes) is resident from the start, so the pools
+// are a few times that, not thousands (past them Bullet takes from the heap, still correct).
 class Dispatcher : public btCollisionDispatcher {
  public:
-  static constexpr int kManifolds = 1024;
+  static constexpr int kManifolds = 256;
   explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
     m_manifoldsPtr.reserve(kManifolds);
   }

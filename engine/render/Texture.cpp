@@ -57,6 +57,25 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool linearFi
   Sanitize(width_, height_, pixels_);
 }
 
+Texture::Texture(int width, int height, std::function<std::vector<uint8_t>()> make, bool linearFilter)
+    : width_(width), height_(height), make_(std::move(make)), linear_(linearFilter) {
+  if (!make_ || width_ <= 0 || height_ <= 0) {
+    make_ = nullptr;
+    Sanitize(width_, height_, pixels_);
+  }
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+  if (pixels_.empty() && make_) {
+    pixels_ = make_();
+    int w = width_, h = height_;
+    Sanitize(w, h, pixels_);
+    // A maker that gives another size is a mistake of its caller: the texture stays as it was made first.
+    if (w != width_ || h != height_) pixels_.assign(size_t(width_) * size_t(height_) * 4, 255);
+  }
+  return pixels_;
+}
+
 Texture::~Texture() {
   auto& gens = UploadGeneration();
   auto it = gens.find(this);
@@ -71,6 +90,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  make_ = nullptr;
   dirty_ = true;
 }
 
@@ -99,6 +119,7 @@ unsigned Texture::GlId() {
   }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  pixels();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
   GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -124,6 +145,7 @@ unsigned Texture::GlId() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
   dirty_ = false;
+  if (make_) std::vector<uint8_t>().swap(pixels_);  // the GL copy is the one drawn from now on
   return id_;
 }
 

@@ -55,4 +55,43 @@ TEST(AudioClipLater, AFailingMakerGivesAnEmptyClip) {
   }
 }
 
+// Music made when needed costs nothing until something asks for it, and a clip let go of at a scene load
+// gives its samples back and makes the same ones again when next needed.
+TEST(AudioClipLater, ClipsMadeWhenNeededAreMadeOnAskingAndDroppedWhenLetGo) {
+  std::atomic<int> made{0};
+  auto tone = [&made] {
+    ++made;
+    return Tone(0.5f);
+  };
+  auto music = AudioClip::WhenNeeded("music", tone);
+  auto ahead = AudioClip::Later("ahead", tone, true);  // droppable, made ahead, never asked for
+  auto kept = AudioClip::Later("kept", tone);          // not droppable
+  AudioClip::WaitForAll();
+  EXPECT_EQ(made, 2);  // what is made when needed is not made by waiting for all
+  EXPECT_FALSE(music->ready());
+  AudioClip::DropUnused();
+  EXPECT_EQ(made, 2);  // nothing made, nothing to drop yet
+
+  const auto atOnce = Tone(0.5f);
+  EXPECT_EQ(music->pcm(), atOnce->pcm());
+  EXPECT_EQ(kept->pcm(), atOnce->pcm());
+  EXPECT_EQ(made, 3);
+  // Held by a second owner (a source): kept.
+  auto source = music;
+  EXPECT_EQ(AudioClip::DropUnused(), 0u);
+  EXPECT_TRUE(music->ready());
+  source.reset();
+  // Held only by its one owner: dropped; `ahead` was never asked for and `kept` may not be dropped.
+  EXPECT_EQ(AudioClip::DropUnused(), atOnce->pcm().size() * sizeof(int16_t));
+  EXPECT_FALSE(music->ready());
+  EXPECT_TRUE(ahead->ready());
+  EXPECT_TRUE(kept->ready());
+  EXPECT_EQ(made, 3);
+  EXPECT_FLOAT_EQ(music->length(), 0.5f);
+  EXPECT_EQ(music->pcm(), atOnce->pcm());
+  EXPECT_EQ(made, 4);
+  EXPECT_EQ(AudioClip::DropUnused(), atOnce->pcm().size() * sizeof(int16_t));
+  EXPECT_EQ(AudioClip::DropUnused(), 0u);  // already dropped
+}
+
 }  // namespace

@@ -133,6 +133,32 @@ TEST_F(RenderComponents, BadMeshAndTextureDataBecomeSafe) {
   EXPECT_EQ(t.GlId(), 0u);  // no context: nothing uploaded, no GL call
 }
 
+// A texture with a maker: nothing made until the pixels are asked for; a maker giving the wrong size
+// leaves a white picture of the size it was made with.
+TEST_F(RenderComponents, TexturePixelsFromAMakerAreMadeWhenAskedAndAreSafeWhenWrong) {
+  int made = 0;
+  Texture good(1, 2, [&made] {
+    ++made;
+    return std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+  });
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(good.holdsPixels());
+  EXPECT_EQ(good.GlId(), 0u);  // no context: nothing made either
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(good.pixels(), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(good.pixels().size(), 8u);
+  EXPECT_EQ(made, 1);
+
+  LogCapture log;
+  Texture wrong(2, 2, [] { return std::vector<uint8_t>(5, 0); });
+  EXPECT_EQ(wrong.pixels(), std::vector<uint8_t>(16, 255));
+  EXPECT_EQ(wrong.width(), 2);
+  EXPECT_TRUE(log.Contains("Texture"));
+  Texture none(0, 3, [] { return std::vector<uint8_t>(); });
+  EXPECT_EQ(none.width(), 1);
+  EXPECT_EQ(none.pixels(), std::vector<uint8_t>(4, 255));
+}
+
 TEST_F(RenderComponents, LinePointsAndBadIndices) {
   auto* go = GameObject::Create("Line");
   go->transform().SetPosition({0, 0, 5});

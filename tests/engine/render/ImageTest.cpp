@@ -1,5 +1,6 @@
 // Draws a small fixed scene offscreen and checks a few pixels: lit face, lit and shadowed floor,
 // background, an unlit colour, and that the saved PNG is upright.
+#include <epoxy/gl.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -154,6 +155,47 @@ TEST_F(Image, TextureUploadsOnlyWithContext) {
   EXPECT_EQ(t.GlId(), id);  // no re-upload while unchanged
   t.SetPixels(1, 1, std::vector<uint8_t>(4, 1));
   EXPECT_EQ(t.GlId(), id);  // refreshed in place
+}
+
+// The texels of level 0 of a texture, read through a framebuffer (GL ES has no texture read-back).
+std::vector<uint8_t> ReadTexture(unsigned id, int w, int h) {
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+  std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  return out;
+}
+
+// A picture made by a maker is uploaded, then kept only on the GPU; a new context (a lost device) gets it
+// made and uploaded again, the same.
+TEST_F(Image, APictureFromAMakerLivesOnTheGpuAndComesBackInANewContext) {
+  const std::vector<uint8_t> picture = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  int made = 0;
+  Texture t(2, 2, [&] {
+    ++made;
+    return picture;
+  });
+  const unsigned id = t.GlId();
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(t.holdsPixels());
+  EXPECT_EQ(ReadTexture(id, 2, 2), picture);
+  EXPECT_EQ(t.GlId(), id);
+  EXPECT_EQ(made, 1);  // not made again while uploaded
+
+  delete display;
+  display = new Display();
+  ASSERT_TRUE(display->Open(160, 160, "test", false));
+  const unsigned again = t.GlId();
+  ASSERT_NE(again, 0u);
+  EXPECT_EQ(made, 2);
+  EXPECT_FALSE(t.holdsPixels());
+  EXPECT_EQ(ReadTexture(again, 2, 2), picture);
 }
 
 TEST_F(Image, NoCameraClearsToHorizonAndInstallIsOnce) {
