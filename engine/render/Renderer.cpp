@@ -212,7 +212,6 @@ struct SpriteVertex {
 };
 
 Vector3 Linear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
-Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 struct LitUniforms {
   int model, normalMat, viewProj, lightViewProj, texST, lightDir, normalBias, tex, shadowMap, color, emission,
