@@ -215,31 +215,42 @@ void TakeObject(const json& object, const std::string& prefix, State& st) {
   }
 }
 
+void Defaults(State& st) {
+  st.loaded = true;
+  st.values.clear();
+  for (const Entry& e : kEntries) st.values.push_back(DefaultOf(e));
+}
+
+// Takes the values of a tuning file's text; source names the file in the log lines.
+void TakeText(const std::string& text, std::string_view source, State& st) {
+  json file;
+  try {
+    file = json::parse(text);
+  } catch (const std::exception& e) {
+    eng::Log::Error("tuning file {} is not usable ({}); using the built-in values", source, e.what());
+    return;
+  }
+  if (!file.is_object()) {
+    eng::Log::Error("tuning file {} is not one JSON object (it holds {}); using the built-in values", source,
+                    file.type_name());
+    return;
+  }
+  TakeObject(file, "", st);
+  eng::Log::Info("tuning read from {}", source);
+}
+
 State& S() {
   static State s;
   if (!s.loaded) {
-    s.loaded = true;
-    s.values.clear();
-    for (const Entry& e : kEntries) s.values.push_back(DefaultOf(e));
+    Defaults(s);
     if (const char* path = std::getenv("LEAPLING_TUNING"); path && *path) {
       std::ifstream in(path);
       std::stringstream text;
       text << in.rdbuf();
-      json file;
-      try {
-        if (!in) throw std::runtime_error("cannot read the file");
-        file = json::parse(text.str());
-      } catch (const std::exception& e) {
-        eng::Log::Error("tuning file {} is not usable ({}); using the built-in values", path, e.what());
-        return s;
-      }
-      if (!file.is_object()) {
-        eng::Log::Error("tuning file {} is not one JSON object (it holds {}); using the built-in values", path,
-                        file.type_name());
-        return s;
-      }
-      TakeObject(file, "", s);
-      eng::Log::Info("tuning read from {}", path);
+      if (!in)
+        eng::Log::Error("tuning file {} is not usable (cannot read the file); using the built-in values", path);
+      else
+        TakeText(text.str(), path, s);
     }
   }
   return s;
@@ -284,6 +295,12 @@ std::vector<eng::Color> Tuning::Colours(std::string_view path) {
 void Tuning::Reload() {
   S().loaded = false;
   S();
+}
+
+void Tuning::ReloadFromText(const std::string& text, std::string_view source) {
+  State& st = S();
+  Defaults(st);
+  TakeText(text, source, st);
 }
 
 std::vector<std::string_view> Tuning::Keys() {

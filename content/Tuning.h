@@ -5,6 +5,7 @@
 // the right shape and lies in its range; anything else (a value out of range or of the wrong shape, an unknown
 // key, a file that is not one JSON object) is logged, naming the key, and the default stays.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,8 @@ class Tuning {
   static std::vector<eng::Color> Colours(std::string_view path);
   // Reloads (tests and tuning sessions).
   static void Reload();
+  // Reloads from the text of a tuning file, as if LEAPLING_TUNING named it; source names it in the log lines.
+  static void ReloadFromText(const std::string& text, std::string_view source);
 
   // Every key of the table, in its order; and the valid range of a number (or of each part of a vector).
   struct Range {

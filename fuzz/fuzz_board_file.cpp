@@ -1,49 +1,24 @@
-// The local board file: any content loads as boards or is set aside; boards it loads save and load back
-// to the same rows.
-#include <unistd.h>
-
+// The local board file: any content is taken as boards or refused with a reason and no boards; boards it
+// takes write out and read back to the same text. In memory, through the text form Load and Save use.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fuzz/Quiet.h"
 #include "sdk/BoardFile.h"
 
-namespace fs = std::filesystem;
-
-static std::string Read(const std::string& path) {
-  std::string text;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    std::fclose(f);
-  }
-  return text;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();
-  static const fs::path dir = fs::temp_directory_path() / ("leapling-fuzz-board-" + std::to_string(getpid()));
-  static const bool made = fs::create_directories(dir);
-  (void)made;
-  const std::string path = (dir / "board.json").string();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const std::string empty = sdk::BoardFile().ToText();
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
   sdk::BoardFile board;
-  const auto result = board.Load(path);
-  if (result == sdk::BoardFile::LoadResult::Loaded) {
-    if (!board.Save()) std::abort();
-    const std::string first = Read(path);
-    sdk::BoardFile again;
-    if (again.Load(path) != sdk::BoardFile::LoadResult::Loaded) std::abort();
-    if (!again.Save() || Read(path) != first) std::abort();
+  if (!board.FromText(text).empty()) {
+    if (board.ToText() != empty) std::abort();
+    return 0;
   }
-  // A damaged file is moved aside each time: empty the folder so it does not fill up.
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove(e.path(), ec);
+  const std::string first = board.ToText();
+  sdk::BoardFile again;
+  if (!again.FromText(first).empty() || again.ToText() != first) std::abort();
   return 0;
 }

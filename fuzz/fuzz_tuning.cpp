@@ -1,27 +1,27 @@
-// The tuning data file: whatever it holds, every value read afterwards is finite and inside its range.
-#include <unistd.h>
-
+// The tuning data file: whatever it holds, every value read afterwards is finite and inside its range. In
+// memory, through the text reader the file path uses.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "content/Tuning.h"
 #include "fuzz/Quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();
-  static const std::string path = "/tmp/leapling-fuzz-tuning-" + std::to_string(getpid()) + ".json";
-  static const bool env = (setenv("LEAPLING_TUNING", path.c_str(), 1), true);
-  (void)env;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
-  content::Tuning::Reload();
-  for (std::string_view key : content::Tuning::Keys()) {
-    const auto range = content::Tuning::RangeOf(key);
+  content::Tuning::ReloadFromText(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
+  // The table's keys and ranges are constants: looked up once, not once an input.
+  static const auto table = [] {
+    std::vector<std::pair<std::string_view, std::optional<content::Tuning::Range>>> t;
+    for (std::string_view key : content::Tuning::Keys()) t.emplace_back(key, content::Tuning::RangeOf(key));
+    return t;
+  }();
+  for (const auto& [key, range] : table) {
     if (!range) {
       content::Tuning::Colours(key);
       continue;

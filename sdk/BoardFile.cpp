@@ -81,18 +81,23 @@ BoardFile::LoadResult BoardFile::Load(const std::string& path) {
     path_.clear();
     return LoadResult::Damaged;
   }
-  const json j = json::parse(text.str(), nullptr, false);
-  const std::string why = j.is_discarded() ? std::string("is not JSON") : Parse(j, boards_);
+  const std::string why = FromText(text.str());
   if (!why.empty()) {
-    boards_.clear();
     SetAside(path, why);
     return LoadResult::Damaged;
   }
   return LoadResult::Loaded;
 }
 
-bool BoardFile::Save() const {
-  if (path_.empty()) return true;  // no data folder: the boards live in memory
+std::string BoardFile::FromText(std::string_view text) {
+  boards_.clear();
+  const json j = json::parse(text, nullptr, false);
+  std::string why = j.is_discarded() ? std::string("is not JSON") : Parse(j, boards_);
+  if (!why.empty()) boards_.clear();
+  return why;
+}
+
+std::string BoardFile::ToText() const {
   json boards = json::object();
   for (const auto& [id, rows] : boards_) {
     json list = json::array();
@@ -100,12 +105,17 @@ bool BoardFile::Save() const {
     boards[id] = std::move(list);
   }
   const json j = {{"version", kVersion}, {"boards", std::move(boards)}};
+  return j.dump(2) + '\n';
+}
+
+bool BoardFile::Save() const {
+  if (path_.empty()) return true;  // no data folder: the boards live in memory
   std::error_code ec;
   fs::create_directories(fs::path(path_).parent_path(), ec);
   const std::string tmp = path_ + ".tmp";
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << j.dump(2) << '\n';
+    f << ToText();
     if (!f.flush()) {
       eng::Log::Error("games services: cannot write {}; the board change lasts until the game closes", tmp);
       return false;

@@ -26,6 +26,11 @@ class BoardFile {
   LoadResult Load(const std::string& path);
   // Writes every board; false (and a log line) when the file cannot be written.
   bool Save() const;
+  // The boards of a board file's text, in place of those held: empty when it is one, else why it is not
+  // (and no boards are held). Load reads the file through it.
+  std::string FromText(std::string_view text);
+  // The file's text for the boards held, as Save writes it.
+  std::string ToText() const;
 
   bool Has(std::string_view boardId) const { return boards_.find(boardId) != boards_.end(); }
   // The rows of a board, best score first (equal scores keep the order they reached it); made empty on

@@ -10,7 +10,8 @@
 
 namespace eng {
 
-enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+// Off is only a level to set: it drops every line.
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
 class Log {
  public:

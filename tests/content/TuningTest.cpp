@@ -138,6 +138,26 @@ TEST(Tuning, AnotherFileOverridesWhatItGetsRight) {
   EXPECT_FLOAT_EQ(Tuning::Float("player._upForce"), 1.0f);
 }
 
+TEST(Tuning, TheTextOfAFileReadsAsTheFileDoes) {
+  const std::string text = R"({"ground": {"_distance": 0.9, "_minDistance": "wide"}, "look": {"sky": "0x102030"}})";
+  std::map<std::string, std::string> fromFile;
+  {
+    TuningFile file(text);
+    fromFile = ActiveValues();
+  }
+  const std::map<std::string, std::string> defaults = ActiveValues();
+  eng::LogCapture log;
+  Tuning::ReloadFromText(R"({"player": {"_jumpForce": 14}})", "first");
+  Tuning::ReloadFromText(text, "second");
+  EXPECT_EQ(ActiveValues(), fromFile) << "a value of the text before is not kept";
+  EXPECT_TRUE(log.Contains("tuning value ground._minDistance is malformed"));
+  EXPECT_TRUE(log.Contains("tuning read from second"));
+  Tuning::ReloadFromText("{ not json", "third");
+  EXPECT_EQ(ActiveValues(), defaults);
+  EXPECT_TRUE(log.Contains("tuning file third is not usable"));
+  Tuning::Reload();
+}
+
 TEST(Tuning, ABadValueOrFileIsLoggedByKeyAndTheDefaultStays) {
   const std::map<std::string, std::string> defaults = ActiveValues();
   struct Case {

@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "sdk/BoardFile.h"
 #include "sdk/LeaderboardScreen.h"
 #include "sdk/LocalGamesServices.h"
 
@@ -153,6 +154,24 @@ TEST_F(LocalServiceTest, ADamagedBoardFileIsSetAsideAndTheBoardStartsEmpty) {
     EXPECT_TRUE(Report(s, 120));
     EXPECT_EQ(Load(s, ScoreStart::PlayerCentered, 1).playerScore->value, 120);
   }
+}
+
+TEST_F(LocalServiceTest, TheBoardFilesTextIsWhatLoadReadsAndSaveWrites) {
+  const fs::path dir = FreshDir("text");
+  const std::string path = (dir / "board.json").string();
+  std::ofstream(path) << R"({"version": 1, "boards": {"b": [{"id": "a", "name": "A", "score": 3},
+                             {"id": "c", "name": "C", "score": 9}], "e": []}})";
+  sdk::BoardFile file;
+  ASSERT_EQ(file.Load(path), sdk::BoardFile::LoadResult::Loaded);
+  ASSERT_TRUE(file.Save());
+  std::ifstream in(path);
+  const std::string saved(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(file.ToText(), saved);
+  sdk::BoardFile again;
+  EXPECT_EQ(again.FromText(saved), "");
+  EXPECT_EQ(again.Rows("b")[0].playerId, "c") << "best score first";
+  EXPECT_EQ(again.FromText(R"({"version": 1, "boards": {"b": [], "x": 3}})"), "has a board \"x\" that is not a list");
+  EXPECT_FALSE(again.Has("b")) << "a refused text leaves no boards, not half of them";
 }
 
 TEST_F(LocalServiceTest, PlayerCentredLoadStartsAtThePlayersRow) {

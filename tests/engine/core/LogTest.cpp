@@ -119,6 +119,9 @@ TEST_F(LogTest, FileHoldsTheSameLinesAsStandardErrorAtTheChosenLevel) {
   Log::SetLevel(LogLevel::Error);
   Log::Warning("dropped");
   Log::Error("bad");
+  Log::SetLevel(LogLevel::Off);
+  Log::Error("silenced");
+  Log::Write(LogLevel::Error, "silenced too");
   Log::OpenFile("");
   Log::SetStderr(false);
   std::fflush(stderr);
