@@ -72,7 +72,7 @@ eng::Slider* UiProgressBar(const std::string& name, eng::Transform* parent, eng:
 namespace {
 // Paints an icon of size n×n from a signed-distance style shader function returning premultiplied-free RGBA.
 template <class F>
-eng::Sprite Paint(int n, F shade) {
+std::vector<uint8_t> Pixels(int n, const F& shade) {
   std::vector<uint8_t> px(size_t(n) * size_t(n) * 4);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
@@ -85,7 +85,12 @@ eng::Sprite Paint(int n, F shade) {
       p[2] = uint8_t(std::lround(eng::Clamp01(c.b) * 255));
       p[3] = uint8_t(std::lround(eng::Clamp01(c.a) * 255));
     }
-  return eng::Sprite(std::make_shared<eng::Texture>(n, n, std::move(px)));
+  return px;
+}
+// Painted when first drawn: a run with nothing to draw never pays for it.
+template <class F>
+eng::Sprite Paint(int n, F shade) {
+  return eng::Sprite(std::make_shared<eng::Texture>(n, n, [n, shade] { return Pixels(n, shade); }));
 }
 // Coverage of an edge at signed distance d (negative inside), a pixel and a half wide at 128 px.
 float Edge(float d) { return eng::Clamp01(0.5f - d * 40); }

@@ -16,9 +16,9 @@ namespace content {
 namespace {
 using eng::Color;
 
-// A gold cup with two handles on a stand, 128×128, drawn once.
+// A gold cup with two handles on a stand, 128×128, painted once, when first drawn.
 const eng::Sprite& TrophySprite() {
-  static const eng::Sprite sprite = [] {
+  static const eng::Sprite sprite(std::make_shared<eng::Texture>(128, 128, [] {
     const int n = 128, ss = 4;
     auto inside = [](float u, float v) {
       const bool bowl = v <= 0.62f && v >= -0.12f && (u * u) / (0.5f * 0.5f) + ((v - 0.62f) * (v - 0.62f)) / (0.74f * 0.74f) <= 1;
@@ -47,8 +47,8 @@ const eng::Sprite& TrophySprite() {
         p[0] = uint8_t(std::lround(c.r * 255)), p[1] = uint8_t(std::lround(c.g * 255));
         p[2] = uint8_t(std::lround(c.b * 255)), p[3] = uint8_t(std::lround(255.0f * hits / (ss * ss)));
       }
-    return eng::Sprite(std::make_shared<eng::Texture>(n, n, std::move(px)));
-  }();
+    return px;
+  }));
   return sprite;
 }
 }  // namespace

@@ -22,7 +22,7 @@ namespace {
 using eng::Color;
 
 // A switch picture, 128×64: a rounded track with its knob at the right (on) or the left (off).
-eng::Sprite SwitchSprite(bool on) {
+std::vector<uint8_t> SwitchPixels(bool on) {
   const int w = 128, h = 64;
   std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
   const Color track = on ? Color::Hex(0x4CC38A) : Color::Hex(0x5A607A);
@@ -39,7 +39,11 @@ eng::Sprite SwitchSprite(bool on) {
       p[0] = uint8_t(std::lround(c.r * 255)), p[1] = uint8_t(std::lround(c.g * 255));
       p[2] = uint8_t(std::lround(c.b * 255)), p[3] = uint8_t(std::lround(c.a * 255));
     }
-  return eng::Sprite(std::make_shared<eng::Texture>(w, h, std::move(px)));
+  return px;
+}
+// Painted when first drawn: a run with nothing to draw never pays for it.
+eng::Sprite SwitchSprite(bool on) {
+  return eng::Sprite(std::make_shared<eng::Texture>(128, 64, [on] { return SwitchPixels(on); }));
 }
 
 eng::Button* PanelButton(const std::string& name, eng::Transform* parent, eng::Vector2 pos, const std::string& label,

@@ -100,7 +100,7 @@ Color Pirate(float u, float v) {
   return c;
 }
 
-eng::Sprite Paint(Color (*shade)(float, float)) {
+std::vector<uint8_t> Pixels(Color (*shade)(float, float)) {
   std::vector<uint8_t> px(size_t(kW) * kH * 4);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
@@ -115,7 +115,12 @@ eng::Sprite Paint(Color (*shade)(float, float)) {
       p[2] = uint8_t(std::lround(eng::Clamp01(sum.b / 4) * 255));
       p[3] = 255;
     }
-  return eng::Sprite(std::make_shared<eng::Texture>(kW, kH, std::move(px)));
+  return px;
+}
+
+// Painted when first drawn: a run with nothing to draw never pays for it.
+eng::Sprite Paint(Color (*shade)(float, float)) {
+  return eng::Sprite(std::make_shared<eng::Texture>(kW, kH, [shade] { return Pixels(shade); }));
 }
 
 }  // namespace

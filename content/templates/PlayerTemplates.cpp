@@ -442,18 +442,21 @@ eng::Sprite CharacterPortrait(std::string_view path) {
   const int index = int(look - kLooks);
   const Palette pal = PaletteOf(*look);
   constexpr int n = 128;
-  std::vector<uint8_t> px(size_t(n) * n * 4);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
-      const eng::Color c = Portrait(index, pal, u, v);
-      uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
-      p[0] = uint8_t(std::lround(eng::Clamp01(c.r) * 255));
-      p[1] = uint8_t(std::lround(eng::Clamp01(c.g) * 255));
-      p[2] = uint8_t(std::lround(eng::Clamp01(c.b) * 255));
-      p[3] = uint8_t(std::lround(eng::Clamp01(c.a) * 255));
-    }
-  eng::Sprite sprite(std::make_shared<eng::Texture>(n, n, std::move(px)));
+  // Painted when first drawn: a run with nothing to draw never pays for it.
+  eng::Sprite sprite(std::make_shared<eng::Texture>(n, n, [index, pal] {
+    std::vector<uint8_t> px(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
+        const eng::Color c = Portrait(index, pal, u, v);
+        uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
+        p[0] = uint8_t(std::lround(eng::Clamp01(c.r) * 255));
+        p[1] = uint8_t(std::lround(eng::Clamp01(c.g) * 255));
+        p[2] = uint8_t(std::lround(eng::Clamp01(c.b) * 255));
+        p[3] = uint8_t(std::lround(eng::Clamp01(c.a) * 255));
+      }
+    return px;
+  }));
   cache.emplace(std::string(path), sprite);
   return sprite;
 }

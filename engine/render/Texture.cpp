@@ -57,6 +57,18 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool linearFi
   Sanitize(width_, height_, pixels_);
 }
 
+Texture::Texture(int width, int height, std::function<std::vector<uint8_t>()> paint, bool linearFilter)
+    : width_(width), height_(height), paint_(std::move(paint)), linear_(linearFilter) {
+  if (!paint_) Sanitize(width_, height_, pixels_);
+}
+
+void Texture::PaintNow() const {
+  auto paint = std::move(paint_);
+  paint_ = nullptr;
+  pixels_ = paint();
+  Sanitize(width_, height_, pixels_);
+}
+
 Texture::~Texture() {
   auto& gens = UploadGeneration();
   auto it = gens.find(this);
@@ -68,6 +80,7 @@ Texture::~Texture() {
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   Sanitize(width, height, rgba);
+  paint_ = nullptr;
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
@@ -99,6 +112,7 @@ unsigned Texture::GlId() {
   }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (paint_) PaintNow();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
   GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -133,6 +133,40 @@ TEST_F(RenderComponents, BadMeshAndTextureDataBecomeSafe) {
   EXPECT_EQ(t.GlId(), 0u);  // no context: nothing uploaded, no GL call
 }
 
+TEST_F(RenderComponents, APaintedTexturePaintsOnlyWhenItsPixelsAreNeeded) {
+  LogCapture log;
+  int paints = 0;
+  Texture t(2, 1, [&paints] {
+    ++paints;
+    return std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+  });
+  EXPECT_EQ(t.width(), 2);
+  EXPECT_EQ(t.height(), 1);
+  EXPECT_EQ(t.GlId(), 0u);  // no context: nothing to upload, so nothing painted either
+  EXPECT_FALSE(t.painted());
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(t.pixels(), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(t.pixels().size(), 8u);
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(t.painted());
+
+  // Pixels set before anyone asked replace the painting, which never runs.
+  Texture replaced(4, 4, [&paints] {
+    ++paints;
+    return std::vector<uint8_t>(64, 0);
+  });
+  replaced.SetPixels(1, 1, std::vector<uint8_t>(4, 9));
+  EXPECT_EQ(replaced.pixels(), std::vector<uint8_t>(4, 9));
+  EXPECT_EQ(paints, 1);
+
+  // A painting of the wrong size is refused as any bad pixels are, once painted.
+  Texture bad(4, 4, [] { return std::vector<uint8_t>(10, 0); });
+  EXPECT_FALSE(log.Contains("Texture"));
+  EXPECT_EQ(bad.pixels(), std::vector<uint8_t>(4, 255));
+  EXPECT_EQ(bad.width(), 1);
+  EXPECT_TRUE(log.Contains("Texture: 4x4 with 10 bytes"));
+}
+
 TEST_F(RenderComponents, LinePointsAndBadIndices) {
   auto* go = GameObject::Create("Line");
   go->transform().SetPosition({0, 0, 5});
