@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kTau = 6.283185307179586;
 
+std::atomic<bool> g_silent{false};
+
 // Polynomial band-limited step: removes most of the aliasing of the hard edges of square and saw.
 float Blep(float t, float dt) {
   if (dt <= 0) return 0;
@@ -152,7 +154,11 @@ float Synth::NextNoise() {
   return float(noise_) / 2147483648.0f - 1.0f;
 }
 
+void Synth::SetSilent(bool silent) { g_silent.store(silent, std::memory_order_relaxed); }
+bool Synth::Silent() { return g_silent.load(std::memory_order_relaxed); }
+
 void Synth::Note(const Instrument& in, float start, float held, float frequency, float endFrequency, float velocity) {
+  if (Silent()) return;
   if (!std::isfinite(start) || !std::isfinite(held) || !std::isfinite(frequency)) return;
   bool noise = in.wave == Wave::Noise;
   if (!noise && frequency <= 0) return;
@@ -261,7 +267,7 @@ void Synth::Clap(float start, float gain) {
 
 void Synth::Echo(float delay, float feedback, float wet) {
   size_t d = size_t(std::max(0.0f, delay) * float(rate_));
-  if (d == 0 || d >= frames() || wet <= 0) return;
+  if (d == 0 || d >= frames() || wet <= 0 || Silent()) return;
   feedback = std::clamp(feedback, 0.0f, 0.95f);
   // The delayed signal crosses sides each repeat, which widens the mix.
   std::vector<float> line(buffer_.size(), 0.0f);
@@ -278,6 +284,7 @@ void Synth::Echo(float delay, float feedback, float wet) {
 
 void Synth::Mix(const Synth& other, float start, float gain) {
   size_t first = size_t(std::max(0.0f, start) * float(rate_));
+  if (Silent()) return;  // nobody hears it
   for (size_t i = 0; i < other.frames() && first + i < frames(); ++i) {
     buffer_[2 * (first + i)] += other.buffer_[2 * i] * gain;
     buffer_[2 * (first + i) + 1] += other.buffer_[2 * i + 1] * gain;

@@ -9,6 +9,7 @@
 //   s.Note(bell, 0.0f, 0.06f, eng::Synth::NoteFrequency("B5"));
 //   s.Note(bell, 0.06f, 0.3f, eng::Synth::NoteFrequency("E6"));
 //   auto coin = s.ToClip("Sfx/Coin");
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,6 +107,12 @@ class Synth {
   float Peak() const;
 
   std::shared_ptr<AudioClip> ToClip(std::string name) const;
+
+  // While on, every synthesiser renders silence of the length it would have rendered: for a run that opens
+  // no sound device, where a clip's length is all that counts (sources follow game time) and making the
+  // samples would be most of its start-up. Set it before the clips are made.
+  static void SetSilent(bool silent);
+  static bool Silent();
 
   // "A4" = 440 Hz; sharps '#', flats 'b', octaves -1..9. 0 when the text is not a note.
   static float NoteFrequency(std::string_view note);

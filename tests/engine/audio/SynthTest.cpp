@@ -187,3 +187,36 @@ TEST(Synth, TiesHoldNotesAndBadTokensRest) {
   Song empty;
   EXPECT_EQ(Synth::RenderLoop(empty, "nothing")->frames(), 0u);
 }
+
+TEST(Synth, ASilentRenderKeepsEveryLengthAndMakesNoSound) {
+  Song song;
+  song.bpm = 150;
+  song.tracks = {{.instrument = {.wave = Wave::Saw, .gain = 0.3f}, .pattern = "C5 E5 G5 - | C6 . G5 .", .echo = 0.5f},
+                 {.pattern = "k h s h | k k s o", .drums = true}};
+  const std::function<std::shared_ptr<AudioClip>()> makers[] = {
+      [&] { return Synth::RenderLoop(song, "loop"); },
+      [&] { return Synth::RenderSong(song, "once"); },
+      [] {
+        Synth s(0.7f);
+        s.Note({.wave = Wave::Noise, .lowpass = 3000}, 0.1f, 0.2f, 0);
+        s.Kick(0.3f);
+        Synth other(0.2f);
+        other.Note({.wave = Wave::Sine}, 0, 0.1f, 440);
+        s.Mix(other, 0.4f);
+        s.Echo(0.1f, 0.4f, 0.5f);
+        s.FadeOut(0.1f);
+        s.Normalize();
+        return s.ToClip("shot");
+      },
+  };
+  for (const auto& make : makers) {
+    const auto heard = make();
+    Synth::SetSilent(true);
+    const auto silent = make();
+    Synth::SetSilent(false);
+    EXPECT_GT(heard->Peak(), 0.1f) << heard->name();
+    EXPECT_EQ(silent->frames(), heard->frames()) << heard->name();
+    EXPECT_EQ(silent->Peak(), 0.0f) << heard->name();
+    EXPECT_EQ(make()->pcm(), heard->pcm()) << heard->name();  // and sound again once it is off
+  }
+}
