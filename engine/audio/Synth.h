@@ -80,10 +80,16 @@ class Synth {
 
   float length() const { return float(frames()) / float(rate_); }
   int rate() const { return rate_; }
-  size_t frames() const { return buffer_.size() / 2; }
-  // Interleaved stereo floats.
-  const std::vector<float>& samples() const { return buffer_; }
-  std::vector<float>& samples() { return buffer_; }
+  size_t frames() const { return made_ ? buffer_.size() / 2 : silentFrames_; }
+  // Interleaved stereo floats. A silent synthesiser makes its buffer (of zeros) only when asked for it.
+  const std::vector<float>& samples() const {
+    Make();
+    return buffer_;
+  }
+  std::vector<float>& samples() {
+    Make();
+    return buffer_;
+  }
 
   // Mixes in one note starting at `start`, held `held` seconds (its release sounds after that),
   // sliding exponentially from `frequency` to `endFrequency` over the held time (0: no slide).
@@ -127,11 +133,16 @@ class Synth {
 
  private:
   float NextNoise();
+  void Make() const {
+    if (!made_) buffer_.assign(silentFrames_ * 2, 0.0f), made_ = true;
+  }
   static Synth RenderSteps(const Song& song, float tail, const std::string& name);
 
   int rate_;
   uint32_t noise_;
-  std::vector<float> buffer_;
+  mutable std::vector<float> buffer_;
+  mutable bool made_ = true;  // false: silent, and the buffer not made yet
+  size_t silentFrames_ = 0;   // the length while the buffer is not made
 };
 
 }  // namespace eng
