@@ -106,6 +106,27 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+// A body that cannot move (static or kinematic) and holds no trigger: a touch between two of them reports
+// nothing and pushes nothing, so their contact points are never read.
+bool Inert(const btCollisionObject* obj) {
+  auto* e = static_cast<const BodyEntry*>(obj->getUserPointer());
+  if (!e || e->IsDynamic() || obj->getCollisionShape()->isCompound()) return false;
+  for (const BodyChild& ch : e->children)
+    if (ch.collider && ch.collider->isTrigger()) return false;
+  return true;
+}
+
+// Skips the narrow phase of a pair of inert bodies (a character's animated bones among themselves) once
+// Bullet has made the pair's algorithm and manifold: the manifolds and their order, on which the solver's
+// order depends, stay exactly as they would be, and only contact points nobody reads go unrefreshed. A
+// compound keeps its narrow phase, since that is what makes and drops its children's manifolds.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (pair.m_algorithm && Inert(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
+      Inert(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+    return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // The dispatcher's list of manifolds has room for a busy scene from the start, so a new touch during
 // play never grows it (the manifolds themselves come from the configuration's pool).
 class Dispatcher : public btCollisionDispatcher {
@@ -249,6 +270,7 @@ void CreateWorld(PhysicsWorld::Impl& m, const Vector3& gravity) {
   info.m_defaultMaxCollisionAlgorithmPoolSize = 2 * Dispatcher::kManifolds;
   m.config = std::make_unique<btDefaultCollisionConfiguration>(info);
   m.dispatcher = std::make_unique<Dispatcher>(m.config.get());
+  m.dispatcher->setNearCallback(NearCallback);
   m.broadphase = std::make_unique<btDbvtBroadphase>();
   m.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   m.world = std::make_unique<DynamicsWorld>(m.dispatcher.get(), m.broadphase.get(), m.solver.get(), m.config.get());
