@@ -304,3 +304,21 @@ TEST_F(PhysicsTest, KinematicBodiesReportTriggersButNotTouches) {
   Simulate(2);
   EXPECT_EQ(logs[0]->Count("TriggerEnter:KinematicSolid"), 1);
 }
+
+// Touches of a trigger that nothing hears are not followed; a component that starts hearing them while its
+// object is inside the trigger gets that touch's enter, and its exit when it leaves.
+TEST_F(PhysicsTest, AListenerAddedInsideATriggerHearsItsEnterAndExit) {
+  auto* zone = Platform("Zone", {0, 0, 0}, {2, 2, 2});
+  zone->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+  zone->GetComponent<eng::Collider>()->SetIsTrigger(true);
+  auto* mover = Platform("Mover", {0, 0, 0}, {1, 1, 1});
+  mover->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+  Simulate(10);
+  auto* log = mover->AddComponent<ContactLog>();
+  Simulate(2);
+  EXPECT_EQ(log->Count("TriggerEnter:Zone"), 1);
+  mover->transform().SetPosition({5, 0, 0});
+  Simulate(2);
+  EXPECT_EQ(log->Count("TriggerExit:Zone"), 1);
+  EXPECT_EQ(log->events.size(), 2u);
+}
