@@ -6,7 +6,9 @@
 //
 // The data folders go under DIR (default: the temporary folder); the save's syncs at opening and at scene
 // loads cost what that disk makes them cost (nothing on tmpfs such as /dev/shm).
-// Prints the median wall time, the game time and their ratio (the goal: 200 times real time or more).
+// Prints the median wall time, the game time and their ratio (the goal: 200 times real time or more), and the
+// process's CPU time (user and system, every thread), which a machine busy with other work inflates less.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,13 +40,19 @@ int main(int argc, char** argv) {
     }
   }
   const fs::path root = dataRoot / ("leapling-first-level-" + std::to_string(getpid()));
-  std::vector<double> wall;
+  std::vector<double> wall, cpu;
+  auto childCpu = [] {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
   long frames = 0;
   for (int r = 0; r < runs; ++r) {
     const fs::path data = root / std::to_string(r);
     fs::create_directories(data);
     const std::string cmd = "exec '" + game + "' --headless --autoplay --autoplay-levels 1 --data-dir '" +
                             data.string() + "' 2>&1";
+    const double cpu0 = childCpu();
     const auto t0 = std::chrono::steady_clock::now();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return 1;
@@ -60,14 +68,18 @@ int main(int argc, char** argv) {
     }
     frames = n;
     wall.push_back(seconds);
+    cpu.push_back(childCpu() - cpu0);
   }
   std::error_code ec;
   fs::remove_all(root, ec);
   std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
   const double median = wall[wall.size() / 2], gameSeconds = double(frames) / 60.0;
   std::printf("first level: %ld frames, %.1f s of game time; wall time median %.3f s (min %.3f, max %.3f, %d runs, "
               "saves in %s)\n",
               frames, gameSeconds, median, wall.front(), wall.back(), runs, dataRoot.c_str());
   std::printf("times real time (median): %.0f   (goal: at least 200)\n", gameSeconds / median);
+  std::printf("CPU time median %.3f s (min %.3f): %.0f times real time\n", cpu[cpu.size() / 2], cpu.front(),
+              gameSeconds / cpu[cpu.size() / 2]);
   return 0;
 }

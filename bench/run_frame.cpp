@@ -6,7 +6,8 @@
 // (kSavedWins), so the levels run from 2 landings to 100, long enough for every pooled platform to be parked and
 // used again.
 //
-// Counters: frame wall time median, 99th percentile and maximum (microseconds), mean heap allocations per
+// Counters: frame wall time median, 99th percentile and maximum (microseconds), the main thread's CPU time
+// per frame (median and 99th percentile, "cpu_us_"), mean heap allocations per
 // frame (operator new and the physics library's allocator), all without the scene loads: the frame that
 // carried out a load and the new scene's first two frames (every Start of the scene, and the physics world's
 // first build in the first fixed step); their longest time is load_frame_us_max. Every other frame is a
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -267,8 +269,15 @@ struct WinCounter {
 };
 WinCounter gWins;
 
-// The p99 frame of each run, by whether the frame caches were on (the loop as it was, side by side).
-double gP99[2] = {0, 0};
+// The p99 frame of each run, by whether the frame caches were on (the loop as it was, side by side): wall
+// time, and the main thread's own CPU time, which a machine shared with other work inflates far less.
+double gP99[2] = {0, 0}, gCpuP99[2] = {0, 0};
+
+double ThreadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
 
 void BM_RunFrame(benchmark::State& state) {
   eng::FrameCaches::Set(state.range(0) != 0);
@@ -281,11 +290,12 @@ void BM_RunFrame(benchmark::State& state) {
   }
   EventCenter::Instance()->AddEventListener(AllEventName::LevelWin, EventHandler::Of<&WinCounter::OnWin>(&gWins));
 
-  std::vector<double> frameUs;
+  std::vector<double> frameUs, frameCpuUs;
   std::vector<long> allocs;
   std::vector<char> loadFrame;
   std::vector<int> runOf;
   frameUs.reserve(kMaxFrames);
+  frameCpuUs.reserve(kMaxFrames);
   allocs.reserve(kMaxFrames);
   loadFrame.reserve(kMaxFrames);
   runOf.reserve(kMaxFrames);
@@ -315,9 +325,11 @@ void BM_RunFrame(benchmark::State& state) {
       gFrame.store(frame);
       gTracing.store(true);
       const long a0 = gAllocations.load(std::memory_order_relaxed);
+      const double c0 = ThreadCpuUs();
       const auto t0 = std::chrono::steady_clock::now();
       eng::World::Get().RunFrame(kDt);
       const auto t1 = std::chrono::steady_clock::now();
+      const double c1 = ThreadCpuUs();
       const long a1 = gAllocations.load(std::memory_order_relaxed);
       gTracing.store(false);
 
@@ -329,6 +341,7 @@ void BM_RunFrame(benchmark::State& state) {
       if (loaded || starting) gStackCount.store(stacksBefore);  // their stacks are not kept
       loaded = loaded || starting;
       frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      frameCpuUs.push_back(c1 - c0);
       allocs.push_back(a1 - a0);
       loadFrame.push_back(loaded);
       runOf.push_back(runs);
@@ -349,7 +362,7 @@ void BM_RunFrame(benchmark::State& state) {
   EventCenter::Instance()->RemoveEventListener(AllEventName::LevelWin, EventHandler::Of<&WinCounter::OnWin>(&gWins));
 
   long counted = 0, allocTotal = 0, steadyAllocFrames = 0, loadAllocs = 0;
-  std::vector<double> playUs, loadUs;
+  std::vector<double> playUs, loadUs, playCpuUs;
   for (size_t i = 0; i < allocs.size(); ++i) {
     if (loadFrame[i]) {
       loadUs.push_back(frameUs[i]);
@@ -357,6 +370,7 @@ void BM_RunFrame(benchmark::State& state) {
       continue;
     }
     playUs.push_back(frameUs[i]);
+    playCpuUs.push_back(frameCpuUs[i]);
     ++counted;
     allocTotal += allocs[i];
     steadyAllocFrames += allocs[i] > 0;
@@ -400,6 +414,8 @@ void BM_RunFrame(benchmark::State& state) {
   state.counters["frame_us_median"] = Percentile(playUs, 0.5);
   state.counters["frame_us_p99"] = Percentile(playUs, 0.99);
   gP99[state.range(0) != 0] = Percentile(playUs, 0.99);
+  state.counters["cpu_us_median"] = Percentile(playCpuUs, 0.5);
+  state.counters["cpu_us_p99"] = gCpuP99[state.range(0) != 0] = Percentile(playCpuUs, 0.99);
   state.counters["frame_us_max"] = Percentile(playUs, 1.0);
   state.counters["load_frame_us_max"] = Percentile(loadUs, 1.0);
   state.counters["allocs_per_frame"] = counted ? double(allocTotal) / double(counted) : 0;
@@ -422,8 +438,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (gP99[0] > 0 && gP99[1] > 0)
-    std::printf("frame p99 without the caches / with them: %.2f (%.1f us / %.1f us)\n", gP99[0] / gP99[1], gP99[0],
-                gP99[1]);
+    std::printf("frame p99 without the caches / with them: %.2f (%.1f us / %.1f us); main thread CPU p99: %.2f "
+                "(%.1f us / %.1f us)\n",
+                gP99[0] / gP99[1], gP99[0], gP99[1], gCpuP99[0] / gCpuP99[1], gCpuP99[0], gCpuP99[1]);
   if (gGame) {
     gGame->Close();
     delete gGame;

@@ -19,7 +19,9 @@ SDL_GameController* RumbleHaptics::Controller() {
     pad_ = nullptr;
   }
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-    if (triedInit_) return nullptr;
+    // Controllers are read only while a window is open: without one there is none to rumble, and starting
+    // the controller support would cost a headless run a device scan and threads.
+    if (triedInit_ || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
     triedInit_ = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
       eng::Log::Debug("haptics: no controller support ({})", SDL_GetError());

@@ -24,19 +24,22 @@ namespace p = props;
 std::shared_ptr<eng::Texture> RippleTexture() {
   static const std::shared_ptr<eng::Texture> tex = [] {
     constexpr int kSize = 64;
-    constexpr float kTau = 6.2831853f;
-    std::vector<uint8_t> px(size_t(kSize * kSize * 4));
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        const float u = float(x) / kSize, v = float(y) / kSize;
-        const float w = std::sin(kTau * (2 * u + 0.35f * std::sin(kTau * v))) + std::sin(kTau * (3 * v + 0.25f * std::sin(kTau * 2 * u)));
-        const float crest = std::pow(std::max(0.0f, w * 0.5f), 4.0f);  // thin bright lines where both waves meet
-        const float shade = 0.86f + 0.03f * w + 0.12f * crest;
-        uint8_t* o = &px[size_t((y * kSize + x) * 4)];
-        o[0] = o[1] = o[2] = uint8_t(std::min(1.0f, shade) * 255);
-        o[3] = 255;
-      }
-    auto t = std::make_shared<eng::Texture>(kSize, kSize, std::move(px));
+    // Painted when first drawn: a run with nothing to draw never pays for it.
+    auto t = std::make_shared<eng::Texture>(kSize, kSize, [] {
+      constexpr float kTau = 6.2831853f;
+      std::vector<uint8_t> px(size_t(kSize * kSize * 4));
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+          const float u = float(x) / kSize, v = float(y) / kSize;
+          const float w = std::sin(kTau * (2 * u + 0.35f * std::sin(kTau * v))) + std::sin(kTau * (3 * v + 0.25f * std::sin(kTau * 2 * u)));
+          const float crest = std::pow(std::max(0.0f, w * 0.5f), 4.0f);  // thin bright lines where both waves meet
+          const float shade = 0.86f + 0.03f * w + 0.12f * crest;
+          uint8_t* o = &px[size_t((y * kSize + x) * 4)];
+          o[0] = o[1] = o[2] = uint8_t(std::min(1.0f, shade) * 255);
+          o[3] = 255;
+        }
+      return px;
+    });
     t->SetRepeat(true);
     return t;
   }();

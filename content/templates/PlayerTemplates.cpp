@@ -68,6 +68,14 @@ eng::GameObject* Bone(const std::string& name, eng::Transform* parent, Vector3 l
   return b;
 }
 
+// Every character's limbs come in a few sizes: one mesh per size, shared (meshes are never changed once made).
+std::shared_ptr<eng::Mesh> LimbMesh(float radius, float length) {
+  static std::map<std::pair<float, float>, std::shared_ptr<eng::Mesh>> made;
+  auto& m = made[{radius, length}];
+  if (!m) m = eng::Meshes::Capsule(radius, length, 20);
+  return m;
+}
+
 void Capsule(eng::GameObject* bone, float radius, float length, eng::Color colour, float thickness) {
   auto* c = bone->AddComponent<eng::CapsuleCollider>();
   c->SetRadius(radius);
@@ -75,7 +83,7 @@ void Capsule(eng::GameObject* bone, float radius, float length, eng::Color colou
   c->SetCenter({0, -length / 2 + radius, 0});
   c->SetIsTrigger(true);
   const float r = radius * thickness;
-  MeshPart("Mesh", &bone->transform(), eng::Meshes::Capsule(r, length - 2 * (radius - r), 20), colour,
+  MeshPart("Mesh", &bone->transform(), LimbMesh(r, length - 2 * (radius - r)), colour,
            {0, -length / 2 + radius, 0});
 }
 

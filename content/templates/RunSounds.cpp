@@ -75,7 +75,7 @@ std::shared_ptr<eng::AudioClip> ChargeLoopClip() {
   const double g = std::round(Hz("G4") * kLoop) / kLoop, d = std::round(Hz("D5") * kLoop) / kLoop;
   const double tremolo = 6.0 / kLoop;
   constexpr double kTau = 6.283185307179586;
-  for (size_t i = 0; i < frames; ++i) {
+  for (size_t i = 0; i < frames && !eng::Synth::Silent(); ++i) {  // a silent run makes its length only
     const double t = double(i) / kRate;
     const double v = 0.16 * (std::sin(kTau * g * t) + 0.6 * std::sin(kTau * d * t)) *
                      (0.85 + 0.15 * std::sin(kTau * tremolo * t));

@@ -20,6 +20,7 @@
 #include "engine/app/Settings.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -94,6 +95,7 @@ struct Modules {
     UiSystem::Uninstall();
     if (drawing) Renderer::Uninstall();
     Audio::Shutdown();
+    Synth::SetSilent(false);
     Physics::Uninstall();
     TweenManager::Uninstall();
     Input::Uninstall();
@@ -156,6 +158,9 @@ bool App::Headless() { return S().options.headless; }
 
 int App::Run(int argc, char** argv, AppConfig& config) {
   AppState& s = S();
+  // Nothing of an earlier run in the same process (tests run several) carries over.
+  s.options = AppOptions{};
+  s.quit = false;
   AppOptions& o = s.options;
   std::string error;
   bool help = false;
@@ -233,10 +238,13 @@ int App::Run(int argc, char** argv, AppConfig& config) {
   Input::Install();
   TweenManager::Install();
   Physics::Install();
-  // Content first: what it starts on worker threads (the sounds) is made while the window opens.
+  // Content first: what it starts on worker threads (the sounds) is made while the window opens. A run
+  // that opens no sound device needs only the sounds' lengths, so it skips making their samples.
+  const bool sound = !o.headless && !o.mute;
+  Synth::SetSilent(!sound);
   if (config.registerContent) config.registerContent();
   if (!SceneManager::NameAt(0)) SceneManager::Register("StartBlack", 0, [] {});
-  Audio::Init(!o.headless && !o.mute);
+  Audio::Init(sound);
   Settings::ConnectAudio();
   bool drawing = false;
   if (!o.headless) {

@@ -277,6 +277,12 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const float* s
   return FromSamples(std::move(name), samples, count, channels, rate, [](float v) { return v; });
 }
 
+std::shared_ptr<AudioClip> AudioClip::Silence(std::string name, size_t frames) {
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), 2));
+  clip->pcm_.resize(frames * 2);
+  return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, const int16_t* samples, size_t count, int channels,
                                                 int rate) {
   return FromSamples(std::move(name), samples, count, channels, rate, [](int16_t v) { return float(v) / 32767.0f; });

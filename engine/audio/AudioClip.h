@@ -27,6 +27,8 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromFloat(std::string name, const std::vector<float>& s, int channels, int rate) {
     return FromFloat(std::move(name), s.data(), s.size(), channels, rate);
   }
+  // `frames` frames of stereo silence at the mixer's rate.
+  static std::shared_ptr<AudioClip> Silence(std::string name, size_t frames);
 
   // A clip whose samples `make` produces on a worker thread, started now, so that making sounds costs
   // start-up nothing: it can be registered and handed around at once, and whatever needs its samples

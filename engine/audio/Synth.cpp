@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kTau = 6.283185307179586;
 
+std::atomic<bool> g_silent{false};
+
 // Polynomial band-limited step: removes most of the aliasing of the hard edges of square and saw.
 float Blep(float t, float dt) {
   if (dt <= 0) return 0;
@@ -141,7 +143,11 @@ Synth::Synth(float seconds, int rate, uint32_t seed) : rate_(rate > 0 ? rate : A
     Log::Error("synth: a buffer of {} s is not usable; using 0 s", seconds);
     seconds = 0;
   }
-  buffer_.assign(size_t(std::lround(double(seconds) * rate_)) * 2, 0.0f);
+  const size_t n = size_t(std::lround(double(seconds) * rate_));
+  if (Silent())
+    silentFrames_ = n, made_ = false;  // nothing but the length, until someone asks for the samples
+  else
+    buffer_.assign(n * 2, 0.0f);
 }
 
 float Synth::NextNoise() {
@@ -152,7 +158,12 @@ float Synth::NextNoise() {
   return float(noise_) / 2147483648.0f - 1.0f;
 }
 
+void Synth::SetSilent(bool silent) { g_silent.store(silent, std::memory_order_relaxed); }
+bool Synth::Silent() { return g_silent.load(std::memory_order_relaxed); }
+
 void Synth::Note(const Instrument& in, float start, float held, float frequency, float endFrequency, float velocity) {
+  if (Silent()) return;
+  Make();
   if (!std::isfinite(start) || !std::isfinite(held) || !std::isfinite(frequency)) return;
   bool noise = in.wave == Wave::Noise;
   if (!noise && frequency <= 0) return;
@@ -261,7 +272,8 @@ void Synth::Clap(float start, float gain) {
 
 void Synth::Echo(float delay, float feedback, float wet) {
   size_t d = size_t(std::max(0.0f, delay) * float(rate_));
-  if (d == 0 || d >= frames() || wet <= 0) return;
+  if (d == 0 || d >= frames() || wet <= 0 || Silent()) return;
+  Make();
   feedback = std::clamp(feedback, 0.0f, 0.95f);
   // The delayed signal crosses sides each repeat, which widens the mix.
   std::vector<float> line(buffer_.size(), 0.0f);
@@ -278,13 +290,18 @@ void Synth::Echo(float delay, float feedback, float wet) {
 
 void Synth::Mix(const Synth& other, float start, float gain) {
   size_t first = size_t(std::max(0.0f, start) * float(rate_));
+  if (Silent()) return;  // nobody hears it
+  Make();
+  const std::vector<float>& from = other.samples();
   for (size_t i = 0; i < other.frames() && first + i < frames(); ++i) {
-    buffer_[2 * (first + i)] += other.buffer_[2 * i] * gain;
-    buffer_[2 * (first + i) + 1] += other.buffer_[2 * i + 1] * gain;
+    buffer_[2 * (first + i)] += from[2 * i] * gain;
+    buffer_[2 * (first + i) + 1] += from[2 * i + 1] * gain;
   }
 }
 
 void Synth::FadeOut(float seconds) {
+  if (Silent()) return;
+  Make();
   size_t n = std::min(frames(), size_t(std::max(0.0f, seconds) * float(rate_)));
   size_t from = frames() - n;
   for (size_t i = 0; i < n; ++i) {
@@ -296,11 +313,13 @@ void Synth::FadeOut(float seconds) {
 
 float Synth::Peak() const {
   float p = 0;
+  if (!made_) return p;
   for (float v : buffer_) p = std::max(p, std::fabs(v));
   return p;
 }
 
 void Synth::Normalize(float peak) {
+  if (Silent()) return;
   float p = Peak();
   if (p <= 1e-9f) return;
   float g = std::clamp(peak, 0.0f, 1.0f) / p;
@@ -308,7 +327,8 @@ void Synth::Normalize(float peak) {
 }
 
 std::shared_ptr<AudioClip> Synth::ToClip(std::string name) const {
-  return AudioClip::FromFloat(std::move(name), buffer_, 2, rate_);
+  if (!made_ && rate_ == Audio::kSampleRate) return AudioClip::Silence(std::move(name), silentFrames_);
+  return AudioClip::FromFloat(std::move(name), samples(), 2, rate_);
 }
 
 float Synth::MidiFrequency(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }
@@ -410,6 +430,10 @@ std::shared_ptr<AudioClip> Synth::RenderLoop(const Song& song, std::string name)
   Synth s = RenderSteps(song, 3.0f, name);
   size_t loopFrames = size_t(std::lround(double(SongLength(song)) * s.rate()));
   if (loopFrames == 0) return s.ToClip(std::move(name));
+  if (!s.made_) {
+    s.silentFrames_ = loopFrames;
+    return s.ToClip(std::move(name));
+  }
   for (size_t i = loopFrames; i < s.frames(); ++i) {
     size_t j = i % loopFrames;
     s.buffer_[2 * j] += s.buffer_[2 * i];

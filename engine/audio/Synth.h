@@ -9,6 +9,7 @@
 //   s.Note(bell, 0.0f, 0.06f, eng::Synth::NoteFrequency("B5"));
 //   s.Note(bell, 0.06f, 0.3f, eng::Synth::NoteFrequency("E6"));
 //   auto coin = s.ToClip("Sfx/Coin");
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ struct Envelope {
 struct Instrument {
   Wave wave = Wave::Square;
   float duty = 0.5f;          // pulse width of Square (0.125 thin, 0.5 hollow)
-  Envelope envelope;
+  Envelope envelope{};
   float gain = 0.5f;
   float lowpass = 0;          // Hz; 0 leaves the sound open
   float lowpassEnd = 0;       // Hz reached when the note is released (a sweep); 0: no sweep
@@ -53,7 +54,7 @@ struct Instrument {
 // any of the letters k (kick), s (snare), h (closed hat), o (open hat), c (clap), or ".".
 // A shorter track repeats to fill the song.
 struct Track {
-  Instrument instrument;
+  Instrument instrument{};
   std::string pattern;
   bool drums = false;
   float gain = 1;
@@ -79,10 +80,16 @@ class Synth {
 
   float length() const { return float(frames()) / float(rate_); }
   int rate() const { return rate_; }
-  size_t frames() const { return buffer_.size() / 2; }
-  // Interleaved stereo floats.
-  const std::vector<float>& samples() const { return buffer_; }
-  std::vector<float>& samples() { return buffer_; }
+  size_t frames() const { return made_ ? buffer_.size() / 2 : silentFrames_; }
+  // Interleaved stereo floats. A silent synthesiser makes its buffer (of zeros) only when asked for it.
+  const std::vector<float>& samples() const {
+    Make();
+    return buffer_;
+  }
+  std::vector<float>& samples() {
+    Make();
+    return buffer_;
+  }
 
   // Mixes in one note starting at `start`, held `held` seconds (its release sounds after that),
   // sliding exponentially from `frequency` to `endFrequency` over the held time (0: no slide).
@@ -107,6 +114,12 @@ class Synth {
 
   std::shared_ptr<AudioClip> ToClip(std::string name) const;
 
+  // While on, every synthesiser renders silence of the length it would have rendered: for a run that opens
+  // no sound device, where a clip's length is all that counts (sources follow game time) and making the
+  // samples would be most of its start-up. Set it before the clips are made.
+  static void SetSilent(bool silent);
+  static bool Silent();
+
   // "A4" = 440 Hz; sharps '#', flats 'b', octaves -1..9. 0 when the text is not a note.
   static float NoteFrequency(std::string_view note);
   static float MidiFrequency(float midiNote);
@@ -120,11 +133,16 @@ class Synth {
 
  private:
   float NextNoise();
+  void Make() const {
+    if (!made_) buffer_.assign(silentFrames_ * 2, 0.0f), made_ = true;
+  }
   static Synth RenderSteps(const Song& song, float tail, const std::string& name);
 
   int rate_;
   uint32_t noise_;
-  std::vector<float> buffer_;
+  mutable std::vector<float> buffer_;
+  mutable bool made_ = true;  // false: silent, and the buffer not made yet
+  size_t silentFrames_ = 0;   // the length while the buffer is not made
 };
 
 }  // namespace eng

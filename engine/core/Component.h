@@ -64,6 +64,9 @@ class Component : public Object {
   void StopAllRoutines();
 
   std::string TypeName() const { return TypeNameOf(typeid(*this)); }
+  // Whether its type overrides OnTriggerEnter or OnTriggerExit: the physics skips the trigger touches of
+  // objects where nothing would hear them.
+  bool HearsTriggers() const { return hearsTriggers_; }
 
   // Lifecycle; all optional.
   virtual void Awake() {}
@@ -93,6 +96,7 @@ class Component : public Object {
   bool started_ = false;
   // Which of the frame's walks call it (kWalk* bits); AddComponent leaves out those it does not override.
   uint8_t walks_ = 0b111;
+  bool hearsTriggers_ = true;  // AddComponent clears it for types that keep both trigger callbacks empty
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
 };

@@ -47,6 +47,9 @@ class GameObject final : public Object {
     static_cast<Component*>(raw)->walks_ = uint8_t((std::is_same_v<decltype(&T::Update), Base> ? 0 : 1) |
                                                    (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : 2) |
                                                    (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : 4));
+    using TriggerCall = void (Component::*)(Collider*);
+    static_cast<Component*>(raw)->hearsTriggers_ = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCall> ||
+                                                   !std::is_same_v<decltype(&T::OnTriggerExit), TriggerCall>;
     Attach(std::move(c));
     return raw;
   }

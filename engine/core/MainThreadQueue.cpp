@@ -19,8 +19,9 @@ struct QueueState {
   }
 };
 QueueState& Q() {
-  static QueueState q;
-  return q;
+  // Never destroyed: a worker may still report while the process exits, after the statics made later are gone.
+  static QueueState* q = new QueueState;
+  return *q;
 }
 }  // namespace
 

@@ -106,6 +106,43 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+// A body made of one collider (a compound makes and drops its children's manifolds in its narrow phase, so
+// it always has one).
+bool SingleShape(const BodyEntry* e) {
+  return e && e->owner && e->children.size() == 1 && e->children[0].collider &&
+         !e->object->getCollisionShape()->isCompound();
+}
+
+bool HearsTriggers(const BodyEntry& e) {
+  for (const auto& c : e.owner->components())
+    if (c->IsAlive() && c->HearsTriggers()) return true;
+  return false;
+}
+
+// Whether the contact points of a pair are read by anyone: a touch between two bodies that cannot move
+// reports nothing unless it is a trigger's, and a trigger's touch pushes nothing and is heard only by the
+// components of its two objects that take trigger calls (a character's animated bones, triggers all, touch
+// each other and the player's capsule every step, and nothing listens).
+bool ContactsRead(const BodyEntry& a, const BodyEntry& b) {
+  const bool trigger = a.children[0].collider->isTrigger() || b.children[0].collider->isTrigger();
+  if (!trigger) return a.IsDynamic() || b.IsDynamic();
+  return HearsTriggers(a) || HearsTriggers(b);
+}
+bool Unread(const BodyEntry* a, const BodyEntry* b) { return SingleShape(a) && SingleShape(b) && !ContactsRead(*a, *b); }
+bool Unread(const btCollisionObject* a, const btCollisionObject* b) {
+  return Unread(static_cast<const BodyEntry*>(a->getUserPointer()), static_cast<const BodyEntry*>(b->getUserPointer()));
+}
+
+// Skips the narrow phase of a pair whose contact points nobody reads, once Bullet has made the pair's
+// algorithm and manifold: the manifolds and their order, on which the solver's order depends, stay exactly
+// as they would be, and only unread points go unrefreshed.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (pair.m_algorithm && Unread(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                 static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+    return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // The dispatcher's list of manifolds has room for a busy scene from the start, so a new touch during
 // play never grows it (the manifolds themselves come from the configuration's pool). The busiest scenes
 // use under 50 at once; every pooled manifold (880 bytes) is resident from the start, so the pools
@@ -251,6 +288,7 @@ void CreateWorld(PhysicsWorld::Impl& m, const Vector3& gravity) {
   info.m_defaultMaxCollisionAlgorithmPoolSize = 2 * Dispatcher::kManifolds;
   m.config = std::make_unique<btDefaultCollisionConfiguration>(info);
   m.dispatcher = std::make_unique<Dispatcher>(m.config.get());
+  m.dispatcher->setNearCallback(NearCallback);
   m.broadphase = std::make_unique<btDbvtBroadphase>();
   m.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   m.world = std::make_unique<DynamicsWorld>(m.dispatcher.get(), m.broadphase.get(), m.solver.get(), m.config.get());
@@ -1007,7 +1045,7 @@ void PhysicsWorld::Step(float dt) {
     if (np == 0) continue;
     auto* e0 = static_cast<BodyEntry*>(mf->getBody0()->getUserPointer());
     auto* e1 = static_cast<BodyEntry*>(mf->getBody1()->getUserPointer());
-    if (!e0 || !e1) continue;
+    if (!e0 || !e1 || Unread(e0, e1)) continue;  // its points were not refreshed, and nobody would hear them
     for (int k = 0; k < np; ++k) {
       const btManifoldPoint& pt = mf->getContactPoint(k);
       if (pt.getDistance() > kTouchDistance) continue;
@@ -1049,7 +1087,8 @@ void PhysicsWorld::Step(float dt) {
       i = end;
     } else if (i == nr || m.pairs[j].key < m.records[i].key) {
       const Pair& p = m.pairs[j];
-      if (StillNear(p.a, p.b, p.key.trigger, m.records)) {
+      int ia = -1, ib = -1;
+      if (!Unread(EntryOf(p.a, ia), EntryOf(p.b, ib)) && StillNear(p.a, p.b, p.key.trigger, m.records)) {
         // Some of Bullet's pair tests only report overlap; a gap under the touch distance is
         // still a touch, so a body on a platform that sinks or shrinks stays on it.
         const uint32_t at = uint32_t(m.records.size() - 1);

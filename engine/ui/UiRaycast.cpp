@@ -1,6 +1,8 @@
 #include "engine/ui/UiRaycast.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -21,6 +23,23 @@ struct Walk {
   std::vector<RaycastResult>* out;
 };
 
+// Whether a component's type is a graphic, remembered per type: a failed cast through the interfaces of a
+// button costs hundreds of instructions, and the walk asks it of every component of a graphic's object every
+// frame. A slot that another type took is simply worked out again.
+Graphic* AsGraphic(Component* c) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    bool graphic = false;
+  };
+  static Known known[64];
+  const std::type_info* t = &typeid(*c);
+  Known& k = known[(reinterpret_cast<uintptr_t>(t) >> 4) & 63];
+  if (k.type == t && !k.graphic) return nullptr;
+  auto* g = dynamic_cast<Graphic*>(c);
+  k = {t, g != nullptr};
+  return g;
+}
+
 // Visits in draw order; every graphic gets a depth so later (on top) ones sort first.
 void Visit(Transform* t, Walk& w) {
   GameObject* go = t->gameObject();
@@ -34,7 +53,7 @@ void Visit(Transform* t, Walk& w) {
   // The object's memo answers "no graphic at all" without a cast per component (most objects of a tree).
   if (!FrameCaches::On() || go->GetComponent<Graphic>()) {
     for (auto& c : go->components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      Graphic* g = AsGraphic(c.get());
       if (!g || !g->IsAlive() || !g->enabled()) continue;
       int depth = w.depth++;
       if (g->raycastTarget() && g->HitTest(w.point)) w.out->push_back({go, g, w.sortingOrder, depth, w.point});

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -79,4 +80,5 @@ TEST(RumbleHapticsTest, WithoutAControllerARequestBecomesADebugLine) {
   eng::Log::SetLevel(level);
   EXPECT_TRUE(log.Contains("vibrate 10 ms at 10"));
   EXPECT_TRUE(log.Contains("waveform of 2 segments"));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);  // no window, so no controller support started
 }

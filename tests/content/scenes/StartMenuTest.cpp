@@ -6,7 +6,10 @@
 #include "content/scenes/MapPictures.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiAtlas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/progression/TouchSelectMap.h"
@@ -149,6 +152,43 @@ TEST_F(StartMenu, SteadyFramesOfTheIntroAndTheMenuAllocateNothing) {
   before = g_allocations.load();
   Frames(3 * 60);
   EXPECT_EQ(g_allocations.load() - before, 0) << "the menu";
+}
+
+// Where nothing draws, the pictures painted in code (map cards, portraits, dance pictures) are never
+// painted: they are most of what the menu would cost a headless run. Small icons share the UI atlas's
+// pages, painted when made.
+TEST_F(StartMenu, AMenuAndARunWithNothingDrawingPaintNoPicture) {
+  eng::Prefs::SetString("LastReceiveTime", "2200-01-01T00:00:00+00:00");
+  auto onAtlas = [](const eng::Texture* t) {
+    for (int i = 0; i < eng::UiAtlas::pageCount(); ++i)
+      if (eng::UiAtlas::Page(i) == t) return true;
+    return false;
+  };
+  for (const char* scene : {"StartMenu", "Sci-Fi City"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(eng::SceneManager::LoadSceneNow(scene));
+    Frames(30);
+    std::vector<eng::GameObject*> roots;
+    eng::World::Get().GetRoots(roots);
+    std::vector<eng::Image*> images;
+    std::vector<eng::MeshRenderer*> meshes;
+    for (eng::GameObject* root : roots) {
+      root->GetComponentsInChildren<eng::Image>(images, true);
+      root->GetComponentsInChildren<eng::MeshRenderer>(meshes, true);
+    }
+    int pictures = 0;
+    for (eng::Image* image : images)
+      if (const auto& t = image->sprite().texture; t && t != eng::Texture::White() && !onAtlas(t.get())) {
+        ++pictures;
+        EXPECT_FALSE(t->holdsPixels()) << image->gameObject()->name();
+      }
+    for (eng::MeshRenderer* mr : meshes)
+      if (const auto& t = mr->sharedMaterial() ? mr->sharedMaterial()->mainTexture : nullptr) {
+        ++pictures;
+        EXPECT_FALSE(t->holdsPixels()) << mr->gameObject()->name();
+      }
+    EXPECT_GT(pictures, 0);
+  }
 }
 
 TEST_F(StartMenu, TheFansPanelComesBackUntilItIsClosedThenTheMenuReturns) {

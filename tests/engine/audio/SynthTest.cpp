@@ -64,7 +64,7 @@ TEST(Synth, TonesHaveTheirPitchAndSlidesMove) {
   // Every wave sounds and stays within range.
   for (Wave w : {Wave::Sine, Wave::Square, Wave::Triangle, Wave::Saw, Wave::Noise}) {
     Synth one(0.3f);
-    one.Note({.wave = w, .envelope = {}, .lowpass = 3000, .detune = 7}, 0, 0.2f, 330.0f);
+    one.Note({.wave = w, .lowpass = 3000, .detune = 7}, 0, 0.2f, 330.0f);
     auto c = one.ToClip("w");
     EXPECT_GT(c->Rms(), 0.03f) << int(w);
     EXPECT_LE(one.Peak(), 1.0f) << int(w);
@@ -138,14 +138,14 @@ TEST(Synth, SongLoopsAtItsTempoWithoutASeam) {
   song.bpm = 120;
   song.stepsPerBeat = 4;
   song.tracks = {
-      {.instrument = {.wave = Wave::Square, .duty = 0.25f, .envelope = {}, .gain = 0.3f, .vibratoDepth = 0.1f},
+      {.instrument = {.wave = Wave::Square, .duty = 0.25f, .gain = 0.3f, .vibratoDepth = 0.1f},
        .pattern = "E5 - G5 . | A5 - G5 E5 | D5 - - . | C5 . D5 - | E5 - G5 . | A5 - C6 - | B5 - G5 . | A5 - - -",
        .echo = 0.4f},
       {.instrument = {.wave = Wave::Triangle, .envelope = {0.005f, 0.1f, 0.8f, 0.05f}, .gain = 0.5f},
        .pattern = "A2 . A3 . | F2 . F3 . | C3 . C4 . | G2 . G3 .", .transpose = 0},
       {.instrument = {.wave = Wave::Saw, .envelope = {0.02f, 0.2f, 0.5f, 0.2f}, .gain = 0.12f, .lowpass = 1500},
        .pattern = "A3+C4+E4 - - - | F3+A3+C4 - - - | C4+E4+G4 - - - | G3+B3+D4 - - -", .gate = 1.0f},
-      {.instrument = {}, .pattern = "k . h . | s . h k | k . h . | s . o .", .drums = true, .gain = 0.8f},
+      {.pattern = "k . h . | s . h k | k . h . | s . o .", .drums = true, .gain = 0.8f},
   };
   EXPECT_FLOAT_EQ(Synth::SongLength(song), 4.0f);  // 32 steps of an eighth of a second
   auto loop = Synth::RenderLoop(song, "Music/Test");
@@ -186,4 +186,47 @@ TEST(Synth, TiesHoldNotesAndBadTokensRest) {
 
   Song empty;
   EXPECT_EQ(Synth::RenderLoop(empty, "nothing")->frames(), 0u);
+}
+
+TEST(Synth, ASilentRenderKeepsEveryLengthAndMakesNoSound) {
+  Song song;
+  song.bpm = 150;
+  song.tracks = {{.instrument = {.wave = Wave::Saw, .gain = 0.3f}, .pattern = "C5 E5 G5 - | C6 . G5 .", .echo = 0.5f},
+                 {.pattern = "k h s h | k k s o", .drums = true}};
+  const std::function<std::shared_ptr<AudioClip>()> makers[] = {
+      [&] { return Synth::RenderLoop(song, "loop"); },
+      [&] { return Synth::RenderSong(song, "once"); },
+      [] {
+        Synth s(0.7f);
+        s.Note({.wave = Wave::Noise, .lowpass = 3000}, 0.1f, 0.2f, 0);
+        s.Kick(0.3f);
+        Synth other(0.2f);
+        other.Note({.wave = Wave::Sine}, 0, 0.1f, 440);
+        s.Mix(other, 0.4f);
+        s.Echo(0.1f, 0.4f, 0.5f);
+        s.FadeOut(0.1f);
+        s.Normalize();
+        return s.ToClip("shot");
+      },
+      [] {  // written and cut to length by hand, as a loop is
+        Synth s(0.5f);
+        s.Note({.wave = Wave::Triangle}, 0, 0.3f, 330);
+        std::vector<float>& buf = s.samples();
+        for (size_t i = 0; i < 1000; ++i) buf[2 * i] += 0.25f;
+        buf.resize(2 * 1000);
+        return s.ToClip("cut");
+      },
+  };
+  for (const auto& make : makers) {
+    const auto heard = make();
+    Synth::SetSilent(true);
+    const auto silent = make();
+    Synth::SetSilent(false);
+    EXPECT_GT(heard->Peak(), 0.1f) << heard->name();
+    EXPECT_EQ(silent->frames(), heard->frames()) << heard->name();
+    if (heard->name() != "cut") {
+      EXPECT_EQ(silent->Peak(), 0.0f) << heard->name();
+    }
+    EXPECT_EQ(make()->pcm(), heard->pcm()) << heard->name();  // and sound again once it is off
+  }
 }

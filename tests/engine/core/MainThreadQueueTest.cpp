@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <thread>
 
 #include "CoreFixture.h"
@@ -37,4 +38,17 @@ TEST_F(CoreTest, MainThreadTasksThatThrowOrPostAgainDoNotStopTheFrame) {
   Frames(1);
   EXPECT_EQ(ran, 2);
   EXPECT_EQ(MainThreadQueue::Pending(), 0);
+}
+
+// A worker may still report while the process exits (after the objects made before it are gone): the queue
+// lives to the very end, so the report is simply never run.
+TEST(MainThreadQueueExit, AReportDuringExitIsSafe) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, where the queue is made after the handler
+  EXPECT_EXIT(
+      {
+        std::atexit([] { eng::MainThreadQueue::Post([] {}); });
+        eng::MainThreadQueue::Post([] {});
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

@@ -257,3 +257,68 @@ TEST_F(PhysicsTest, SwitchingTheOtherObjectOffInsideACallbackIsSafe) {
     (void)b;
   }
 }
+
+// Bodies that cannot move report a touch only through a trigger, whichever of them holds it, and a collider
+// made a trigger while they already overlap starts reporting.
+TEST_F(PhysicsTest, KinematicBodiesReportTriggersButNotTouches) {
+  struct Case {
+    const char* zone;
+    bool kinematicZone, trigger;
+    int triggerEnters, enters;
+  };
+  const Case cases[] = {
+      {"KinematicSolid", true, false, 0, 0},
+      {"KinematicTrigger", true, true, 1, 0},
+      {"StaticTrigger", false, true, 1, 0},
+      {"StaticSolid", false, false, 0, 0},
+  };
+  std::vector<ContactLog*> logs;
+  std::vector<eng::GameObject*> movers;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const float z = 10.0f * float(i);
+    auto* zone = Platform(cases[i].zone, {0, 0, z}, {1, 1, 1});
+    if (cases[i].kinematicZone) zone->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+    zone->GetComponent<eng::Collider>()->SetIsTrigger(cases[i].trigger);
+    auto* mover = Platform("Mover", {-3, 0, z}, {1, 1, 1});
+    mover->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+    logs.push_back(mover->AddComponent<ContactLog>());
+    movers.push_back(mover);
+  }
+  for (int f = 0; f <= 60; ++f) {
+    for (size_t i = 0; i < movers.size(); ++i) movers[i]->transform().SetPosition({-3 + 0.1f * float(f), 0, 10.0f * float(i)});
+    Simulate(1);
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].zone);
+    EXPECT_EQ(logs[i]->Count(std::string("TriggerEnter:") + cases[i].zone), cases[i].triggerEnters);
+    EXPECT_EQ(logs[i]->Count(std::string("TriggerExit:") + cases[i].zone), cases[i].triggerEnters);
+    EXPECT_EQ(logs[i]->Count(std::string("Enter:") + cases[i].zone), cases[i].enters);
+  }
+
+  // Resting inside a solid kinematic zone for a while, then the zone becomes a trigger.
+  auto* zone = eng::GameObject::Find("KinematicSolid");
+  movers[0]->transform().SetPosition({0, 0, 0});
+  Simulate(10);
+  EXPECT_EQ(logs[0]->Count("TriggerEnter:KinematicSolid"), 0);
+  zone->GetComponent<eng::Collider>()->SetIsTrigger(true);
+  Simulate(2);
+  EXPECT_EQ(logs[0]->Count("TriggerEnter:KinematicSolid"), 1);
+}
+
+// Touches of a trigger that nothing hears are not followed; a component that starts hearing them while its
+// object is inside the trigger gets that touch's enter, and its exit when it leaves.
+TEST_F(PhysicsTest, AListenerAddedInsideATriggerHearsItsEnterAndExit) {
+  auto* zone = Platform("Zone", {0, 0, 0}, {2, 2, 2});
+  zone->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+  zone->GetComponent<eng::Collider>()->SetIsTrigger(true);
+  auto* mover = Platform("Mover", {0, 0, 0}, {1, 1, 1});
+  mover->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+  Simulate(10);
+  auto* log = mover->AddComponent<ContactLog>();
+  Simulate(2);
+  EXPECT_EQ(log->Count("TriggerEnter:Zone"), 1);
+  mover->transform().SetPosition({5, 0, 0});
+  Simulate(2);
+  EXPECT_EQ(log->Count("TriggerExit:Zone"), 1);
+  EXPECT_EQ(log->events.size(), 2u);
+}

@@ -157,6 +157,15 @@ TEST_F(RenderComponents, TexturePixelsFromAMakerAreMadeWhenAskedAndAreSafeWhenWr
   Texture none(0, 3, [] { return std::vector<uint8_t>(); });
   EXPECT_EQ(none.width(), 1);
   EXPECT_EQ(none.pixels(), std::vector<uint8_t>(4, 255));
+
+  // Pixels set before anyone asked replace the maker, which never runs.
+  Texture replaced(4, 4, [&made] {
+    ++made;
+    return std::vector<uint8_t>(64, 0);
+  });
+  replaced.SetPixels(1, 1, std::vector<uint8_t>(4, 9));
+  EXPECT_EQ(replaced.pixels(), std::vector<uint8_t>(4, 9));
+  EXPECT_EQ(made, 1);
 }
 
 TEST_F(RenderComponents, LinePointsAndBadIndices) {
