@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/DynamicBatch.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -398,6 +399,8 @@ bool Gpu::Draw() {
   if (!display || !gl::Current() || display->IsMinimized()) return false;
   display->DrawableSize();  // keeps Screen in step with resizes
   if (!Prepare()) return false;
+  // Moving parts drawn in batches are written where they now stand, before anything is gathered.
+  DynamicBatch::PrepareAll();
   // Meshes without colours of their own read this constant for their colour attribute.
   glVertexAttrib4f(3, 1, 1, 1, 1);
 
