@@ -200,6 +200,23 @@ TEST_F(DynamicBatching, GathersAgainWhenALookChangesOrANewSkinAppears) {
   EXPECT_EQ(f.batch->batchCount(), 1);
   ExpectDrawnWhereItIs(f.batch, f.head);
 
+  // A skin shown in the lineup once owned: a model that stood inactive appears.
+  MeshRenderer* owned;
+  {
+    BuildScope scope;
+    owned = Piece("Owned", &f.root->transform(), {2, 0, 0}, Color(0.3f, 0.6f, 0.3f));
+    owned->gameObject()->AddComponent<Mover>();
+    owned->gameObject()->SetActive(false);
+  }
+  DynamicBatch::PrepareAll();
+  EXPECT_EQ(f.batch->partCount(), 4);
+  owned->gameObject()->SetActive(true);
+  DynamicBatch::PrepareAll();
+  EXPECT_EQ(f.batch->partCount(), 5);
+  EXPECT_FALSE(Listed(owned));
+  ExpectDrawnWhereItIs(f.batch, owned);
+  Destroy(owned->gameObject());
+
   // A skin change: the old model goes, another is built in its place.
   Destroy(f.arm->transform().parent()->gameObject());
   World::Get().FlushDestroyed();
