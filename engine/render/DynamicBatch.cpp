@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <limits>
 #include <tuple>
 
@@ -57,6 +59,12 @@ bool Same(const Matrix4& a, const Matrix4& b) {
 }
 
 const Matrix4 kNever(std::numeric_limits<float>::quiet_NaN());  // equal to no matrix: written at the next frame
+
+bool OnFromEnvironment() {
+  const char* v = std::getenv("LEAPLING_BATCHING");
+  return !(v && std::string_view(v) == "static");
+}
+bool dynamicOn = OnFromEnvironment();
 
 }  // namespace
 
@@ -137,6 +145,9 @@ void DynamicBatch::Release() {
   }
   groups_.clear();
 }
+
+void DynamicBatch::SetOn(bool on) { dynamicOn = on; }
+bool DynamicBatch::IsOn() { return dynamicOn; }
 
 void DynamicBatch::PrepareAll() {
   for (DynamicBatch* b : RenderList<DynamicBatch>::Items()) b->Prepare();
@@ -255,7 +266,7 @@ bool DynamicBatch::Gather() {
 
 void DynamicBatch::Prepare() {
   // Batching off draws every part on its own, as before batches existed.
-  if (!Renderer::Batching()) {
+  if (!Renderer::Batching() || !dynamicOn) {
     if (!groups_.empty()) {
       Release();
       for (MeshRenderer* o : outputs_) o->SetEnabled(false);

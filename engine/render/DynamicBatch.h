@@ -54,6 +54,11 @@ class DynamicBatch : public Component {
 
   // Before a frame is drawn: every enabled batch gathers when due and writes what moved.
   static void PrepareAll();
+  // Dynamic batching on (the default) or off, every part drawing itself as before batches existed; off
+  // when LEAPLING_BATCHING is "static" (static batching and culling stay on), so a build can be compared
+  // with how it drew before. Renderer::Batching() off turns these off too.
+  static void SetOn(bool on);
+  static bool IsOn();
 
  private:
   friend class MeshRenderer;
