@@ -235,6 +235,10 @@ TEST_F(DynamicBatching, GathersAgainWhenALookChangesOrANewSkinAppears) {
 
 TEST_F(DynamicBatching, PartsDrawThemselvesWithoutTheBatchOrWithBatchingOff) {
   Figure f;
+  // Frames that draw nothing (headless) never gather.
+  Frames(3);
+  EXPECT_EQ(f.batch->partCount(), 0);
+  EXPECT_TRUE(Listed(f.body));
   DynamicBatch::PrepareAll();
   Renderer::SetBatching(false);
   DynamicBatch::PrepareAll();
