@@ -70,6 +70,7 @@ bool dynamicOn = OnFromEnvironment();
 
 struct DynamicBatch::Part {
   MeshRenderer* renderer;  // null once deleted
+  Look look;               // the part's own, as gathered
   const Material* material;
   const Mesh* mesh;
   Color colour;
@@ -81,6 +82,7 @@ struct DynamicBatch::Part {
 
 struct DynamicBatch::Group {
   Look look;
+  bool shadowsOnly;
   int cell[3];
   std::vector<Part> parts;
   MeshRenderer* output = nullptr;
@@ -102,7 +104,8 @@ DynamicBatch::~DynamicBatch() {
 
 int DynamicBatch::partCount() const {
   int n = 0;
-  for (const Group& g : groups_) n += int(g.parts.size());
+  for (const Group& g : groups_)
+    if (!g.shadowsOnly) n += int(g.parts.size());  // a caster is in a shadow batch as well
   return n;
 }
 int DynamicBatch::batchCount() const { return int(groups_.size()); }
@@ -189,25 +192,42 @@ bool DynamicBatch::Gather() {
     Log::Warning("DynamicBatch: cell size {} is negative; keeping each look together", cellSize);
     cellSize = 0;
   }
+  if (!(shadowCellSize >= 0)) {
+    Log::Warning("DynamicBatch: shadow cell size {} is negative; the colour batches cast", shadowCellSize);
+    shadowCellSize = 0;
+  }
   const Matrix4 rootInverse = transform().worldToLocalMatrix();
   Walk(*gameObject(), *gameObject(), keep, movingOnly, false, [&](MeshRenderer* r) {
     if (r->batch_) return;  // an enclosing batch has it
-    const Look look = LookOf(*r);
-    int cell[3] = {0, 0, 0};
-    if (cellSize > 0) {
-      const Vector3 centre = Vector3(rootInverse * r->transform().localToWorldMatrix() *
-                                     Vector4((r->mesh->boundsMin() + r->mesh->boundsMax()) * 0.5f, 1));
-      for (int k = 0; k < 3; ++k) cell[k] = int(std::floor(centre[k] / cellSize));
+    const Look own = LookOf(*r);
+    const Vector3 centre = Vector3(rootInverse * r->transform().localToWorldMatrix() *
+                                   Vector4((r->mesh->boundsMin() + r->mesh->boundsMax()) * 0.5f, 1));
+    const Part p{r, own, r->sharedMaterial().get(), r->mesh.get(), r->sharedMaterial()->color, 0, 0, 0, 0};
+    // With shadow cells, the colour batches cast nothing: one shadow batch per big cell draws every caster.
+    const bool split = own.cast && shadowCellSize > cellSize && cellSize > 0;
+    auto add = [&](Look look, bool shadowsOnly, float size) {
+      int cell[3] = {0, 0, 0};
+      if (size > 0)
+        for (int k = 0; k < 3; ++k) cell[k] = int(std::floor(centre[k] / size));
+      auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) {
+        return g.look == look && g.shadowsOnly == shadowsOnly && g.cell[0] == cell[0] && g.cell[1] == cell[1] &&
+               g.cell[2] == cell[2];
+      });
+      if (it == groups_.end()) {
+        groups_.push_back({look, shadowsOnly, {cell[0], cell[1], cell[2]}, {}, nullptr, nullptr});
+        it = groups_.end() - 1;
+      }
+      it->parts.push_back(p);
+    };
+    Look colour = own;
+    if (split) colour.cast = false;
+    add(colour, false, cellSize);
+    if (split) {
+      Look shadow;  // the depth pass reads nothing of the look
+      shadow.cast = true;
+      shadow.layer = own.layer;
+      add(shadow, true, shadowCellSize);
     }
-    auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) {
-      return g.look == look && g.cell[0] == cell[0] && g.cell[1] == cell[1] && g.cell[2] == cell[2];
-    });
-    if (it == groups_.end()) {
-      groups_.push_back({look, {cell[0], cell[1], cell[2]}, {}, nullptr, nullptr});
-      it = groups_.end() - 1;
-    }
-    Part p{r, r->sharedMaterial().get(), r->mesh.get(), r->sharedMaterial()->color, 0, 0, 0, 0};
-    it->parts.push_back(p);
   });
 
   for (size_t gi = 0; gi < groups_.size(); ++gi) {
@@ -250,6 +270,7 @@ bool DynamicBatch::Gather() {
     out->SetSharedMaterial(std::move(white));
     out->castShadows = g.look.cast;
     out->receiveShadows = g.look.receive;
+    out->shadowsOnly = g.shadowsOnly;
     out->SetEnabled(true);
     g.output = out;
     g.mesh = std::move(mesh);
@@ -293,7 +314,7 @@ bool DynamicBatch::Write(Group& g, const Matrix4& rootInverse) {
     MeshRenderer* r = p.renderer;
     bool shown = r && r->IsActiveAndEnabled();
     if (r && (r->mesh.get() != p.mesh || r->sharedMaterial().get() != p.material ||
-              r->sharedMaterial()->IsTransparent() || !(LookOf(*r) == g.look) ||
+              r->sharedMaterial()->IsTransparent() || !(LookOf(*r) == p.look) ||
               p.mesh->vertices().size() != p.vertexCount || p.mesh->indices().size() != p.indexCount))
       return false;
     Matrix4 m(1);

@@ -38,6 +38,10 @@ class DynamicBatch : public Component {
 
   // Metres; 0 keeps every part of a look together, more keeps a batch spread over a scene cullable.
   float cellSize = 0;
+  // Metres, above cellSize: the shadow pass, which needs nothing of the look and culls against the light's
+  // much larger volume, draws every caster of a cell this big in one batch of its own (shadowsOnly), and the
+  // colour batches cast nothing. 0: each colour batch casts its own.
+  float shadowCellSize = 0;
   bool movingOnly = false;
   // Drawn on their own, with everything below them (compared by address only).
   std::vector<const GameObject*> keep;

@@ -22,6 +22,8 @@ class MeshRenderer : public Component {
   std::shared_ptr<Mesh> mesh;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Only casts shadows (with castShadows): not drawn by the cameras.
+  bool shadowsOnly = false;
 
   // The material drawn; Material::Default() when none was set.
   const std::shared_ptr<Material>& sharedMaterial() const;

@@ -527,6 +527,7 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
     const float along = glm::dot(centre - camPos_, forward) + (transparent ? 0 : glm::dot(glm::abs(forward), extent));
     DrawItem item{r, model, along, centre, extent};
     if (r->castShadows && !transparent) casters_.push_back(item);
+    if (r->shadowsOnly) continue;
     if (batchingOn && !view.Sees(centre, extent)) {
       ++stats.culled;
       continue;

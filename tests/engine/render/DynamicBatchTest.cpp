@@ -281,11 +281,15 @@ class DynamicBatchImage : public RenderTest {
   }
   Renderer::Stats stats;
 
-  std::vector<uint8_t> Draw(bool batched) {
+  std::vector<uint8_t> Draw(bool batched, bool shadowCells = false) {
     World::Get().DestroyAll();
     {
       Figure f;
       if (!batched) Destroy(f.batch);
+      if (shadowCells) {
+        f.batch->cellSize = 0.5f;
+        f.batch->shadowCellSize = 50;
+      }
       f.root->transform().SetPosition({0, 0, 0});
       f.root->transform().SetLocalScale({1, 1, 1});
       f.arm->transform().parent()->SetLocalEulerAngles({0, 30, 20});
@@ -327,4 +331,13 @@ TEST_F(DynamicBatchImage, SamePictureInFewerDraws) {
   EXPECT_LE(worst, 2) << "batching changes the picture";
   // Four parts, each drawn and casting, become two batches.
   EXPECT_EQ(alone.drawCalls - batched.drawCalls, 4);
+
+  // Colour batches by small cells, and shadow batches for every caster of a big cell: the same picture.
+  const std::vector<uint8_t> cells = Draw(true, true);
+  worst = 0;
+  for (size_t i = 0; i < before.size(); ++i) worst = std::max(worst, std::abs(int(before[i]) - int(cells[i])));
+  EXPECT_LE(worst, 2) << "shadow batches change the picture";
+  // The parts straddle the cells at the origin, so they cast from a shadow batch per cell they stand in.
+  EXPECT_LT(stats.shadowCasters, alone.shadowCasters);
+  EXPECT_LT(stats.drawCalls, alone.drawCalls);
 }
