@@ -391,7 +391,8 @@ void BuildRunScene(const RunLook& look) {
     // What moves in it (spinning signs, birds, props picked at random) is drawn in a few batches per area.
     auto* moving = root->gameObject()->AddComponent<eng::DynamicBatch>();
     moving->movingOnly = true;
-    moving->cellSize = 64;
+    moving->cellSize = 16;
+    moving->shadowCellSize = 64;
     moving->keep = {floor};
   }
 
