@@ -392,7 +392,7 @@ void BuildRunScene(const RunLook& look) {
     auto* moving = root->gameObject()->AddComponent<eng::DynamicBatch>();
     moving->movingOnly = true;
     moving->cellSize = 16;
-    moving->shadowCellSize = 64;
+    moving->shadowCellSize = 32;
     moving->keep = {floor};
   }
 
