@@ -4,8 +4,10 @@
 // batching and culling on with the default settings (SettingsValues). Each scene is built once each way per
 // round, in a window of its own, and the rounds alternate, so both sides see the same machine load; the
 // summary prints both sides and their ratio. LEAPLING_BENCH_SAMPLES / LEAPLING_BENCH_SHADOW set the "now"
-// side's context and shadow map instead, to measure other settings. Both sides draw with the same shaders,
-// so a cheaper shader lowers "before" too: to see a shader change, compare the "now" figures of two builds.
+// side's context and shadow map instead, to measure other settings. LEAPLING_BENCH_BEFORE=static makes
+// "before" the "now" side without dynamic batches (static batching and culling on, the same settings), to
+// measure what batching the moving parts saves. Both sides draw with the same shaders, so a cheaper shader
+// lowers "before" too: to see a shader change, compare the "now" figures of two builds.
 //
 // Per frame: World::RunFrame (every phase, 3D and UI drawing) plus Display::Present and a glFinish, so the
 // rasteriser's threads have done the frame's work. "cpu" is the process's CPU time (all threads: the
@@ -36,6 +38,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Display.h"
+#include "engine/render/DynamicBatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Prefs.h"
@@ -105,13 +108,23 @@ struct Side {
 struct Look {
   bool batching;
   int samples, shadowMap;
+  bool dynamic = true;
 };
-constexpr Look kBefore{false, 4, 2048};
 Look Now() {
   eng::SettingsValues defaults;
   Look l{true, defaults.msaaSamples, defaults.shadowMapSize};
   if (const char* v = std::getenv("LEAPLING_BENCH_SAMPLES")) l.samples = std::atoi(v);
   if (const char* v = std::getenv("LEAPLING_BENCH_SHADOW")) l.shadowMap = std::atoi(v);
+  return l;
+}
+bool StaticBefore() {
+  const char* v = std::getenv("LEAPLING_BENCH_BEFORE");
+  return v && std::string(v) == "static";
+}
+Look Before() {
+  if (!StaticBefore()) return {false, 4, 2048};
+  Look l = Now();
+  l.dynamic = false;
   return l;
 }
 std::map<std::string, Side> gSides;  // "scene|on" / "scene|off"
@@ -123,14 +136,14 @@ double Median(std::vector<double> v) {
 }
 
 // Builds the scene drawn one way and measures kFrames steady frames.
-void Measure(const std::string& scene, const std::string& panel, const Look& look) {
-  const bool batching = look.batching;
+void Measure(const std::string& scene, const std::string& panel, const Look& look, bool before) {
   eng::World::Get().DestroyAll();
   gGame->display.Close();
   eng::Display::SetMsaaSamples(look.samples);
   eng::Renderer::SetShadowResolution(look.shadowMap);
   if (!gGame->display.Open(540, 960, "bench", false)) return;
-  eng::Renderer::SetBatching(batching);
+  eng::Renderer::SetBatching(look.batching);
+  eng::DynamicBatch::SetOn(look.dynamic);
   eng::Random::Seed(3);
   eng::SceneManager::LoadSceneNow(scene);
   eng::World& world = eng::World::Get();
@@ -143,7 +156,7 @@ void Measure(const std::string& scene, const std::string& panel, const Look& loo
         if (eng::Transform* t = canvas->transform().Find(panel)) t->gameObject()->SetActive(true);
   }
   const std::string name = panel.empty() ? scene : scene + " + " + panel;
-  Side& side = gSides[name + (batching ? "|on" : "|off")];
+  Side& side = gSides[name + (before ? "|off" : "|on")];
   for (int i = 0; i < kFrames; ++i) {
     const double c0 = CpuSeconds();
     const auto w0 = std::chrono::steady_clock::now();
@@ -169,8 +182,8 @@ void BM_Scene(benchmark::State& state, const char* scene, const char* panel) {
   }
   for (auto _ : state)
     for (int round = 0; round < kRounds; ++round) {
-      Measure(scene, panel, kBefore);
-      Measure(scene, panel, Now());
+      Measure(scene, panel, Before(), true);
+      Measure(scene, panel, Now(), false);
     }
   const std::string name = *panel ? std::string(scene) + " + " + panel : std::string(scene);
   const Side& off = gSides[name + "|off"];
@@ -185,6 +198,7 @@ void BM_Scene(benchmark::State& state, const char* scene, const char* panel) {
   state.counters["wall_ms_on"] = Median(on.wallMs);
   state.counters["cpu_ratio"] = Median(on.cpuMs) > 0 ? Median(off.cpuMs) / Median(on.cpuMs) : 0;
   eng::Renderer::SetBatching(true);
+  eng::DynamicBatch::SetOn(true);
   eng::World::Get().DestroyAll();
 }
 
@@ -205,9 +219,14 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (!gSides.empty()) {
     const Look now = Now();
-    std::printf("\nper frame at 540x960 (median of %d frames x %d rounds), before (batching and culling off, 4x MSAA, "
-                "2048 shadow map) | now (on, %dx MSAA, %d shadow map):\n",
-                kFrames, kRounds, now.samples, now.shadowMap);
+    if (StaticBefore())
+      std::printf("\nper frame at 540x960 (median of %d frames x %d rounds), before (static batching and culling, no "
+                  "dynamic batches) | now (both), %dx MSAA, %d shadow map:\n",
+                  kFrames, kRounds, now.samples, now.shadowMap);
+    else
+      std::printf("\nper frame at 540x960 (median of %d frames x %d rounds), before (batching and culling off, 4x MSAA, "
+                  "2048 shadow map) | now (on, %dx MSAA, %d shadow map):\n",
+                  kFrames, kRounds, now.samples, now.shadowMap);
     std::printf("%-28s %13s %19s %19s %10s\n", "scene", "draw calls", "cpu ms", "wall ms", "cpu ratio");
     std::map<std::string, bool> seen;
     for (const auto& [k, v] : gSides) {

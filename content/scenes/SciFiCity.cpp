@@ -23,6 +23,7 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/DynamicBatch.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/ui/BackAction.h"
 #include "engine/ui/Button.h"
@@ -387,6 +388,12 @@ void BuildRunScene(const RunLook& look) {
     while (root->parent()) root = root->parent();
     eng::GameObject* keep[] = {floor};
     eng::StaticBatch::Combine(root->gameObject(), keep, 64);
+    // What moves in it (spinning signs, birds, props picked at random) is drawn in a few batches per area.
+    auto* moving = root->gameObject()->AddComponent<eng::DynamicBatch>();
+    moving->movingOnly = true;
+    moving->cellSize = 16;
+    moving->shadowCellSize = 32;
+    moving->keep = {floor};
   }
 
   // Tuning singletons and the run manager. The generator faces +Z, so platforms go ahead (+Z) or left (-X).

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/DynamicBatch.h"
 #include "engine/render/Meshes.h"
 #include "engine/ui/BackAction.h"
 #include "engine/ui/Button.h"
@@ -183,6 +184,9 @@ eng::GameObject* BuildDanceShopPanel(eng::Transform* canvas) {
 
 void BuildMenuCharacter(eng::Transform* parent) {
   eng::GameObject* root = eng::GameObject::Create("MenuCharacter", parent);
+  // The dancing skin, the lineup and the marker are many small pieces: a few batches draw them (the stage
+  // draws itself, as its top lies flush with the podium's and must keep winning the same way).
+  root->AddComponent<eng::DynamicBatch>()->movingOnly = true;
 
   // The worn skin, dancing, on a small stage; it faces the root's +Z, where the camera is meant to be.
   MeshPart("Stage", &root->transform(), eng::Meshes::RoundedCylinder(0.75f, 0.14f, 0.05f), Color::Hex(0xFFFFFF),

@@ -24,6 +24,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/DynamicBatch.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/storage/Prefs.h"
@@ -279,6 +280,7 @@ eng::MeshRenderer* Stage() {
   cube->WinterFall = "Theme/WinterFall";
   cube->Western = "Theme/Western";
   cube->Pirate = "Theme/Pirate";
+  piece->AddComponent<eng::DynamicBatch>();
 
   // The character faces its root's +Z; the camera looks at it from -Z.
   eng::GameObject* character = eng::GameObject::Create("MenuCharacter");

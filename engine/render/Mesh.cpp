@@ -49,6 +49,14 @@ void Mesh::MarkDirty() {
   dirty_ = true;
 }
 
+void Mesh::MarkChanged(bool vertices, bool colors, bool indices, const Vector3& boundsMin, const Vector3& boundsMax) {
+  verticesChanged_ |= vertices;
+  colorsChanged_ |= colors;
+  indicesChanged_ |= indices;
+  boundsMin_ = boundsMin;
+  boundsMax_ = boundsMax;
+}
+
 void Mesh::ComputeBounds() {
   if (vertices_.empty()) {
     boundsMin_ = boundsMax_ = Vector3(0);
@@ -67,6 +75,10 @@ bool Mesh::Bind() {
     vao_ = vbo_ = ibo_ = cbo_ = 0;  // names of a context that is gone
     dirty_ = true;
   }
+  // Sizes that no longer match what was uploaded need the whole upload.
+  if (!dirty_ && (verticesChanged_ || colorsChanged_ || indicesChanged_) &&
+      (vertices_.size() != uploadedVertices_ || indices_.size() != uploadedIndices_ || (cbo_ != 0) != !colors_.empty()))
+    dirty_ = true;
   // A mesh that gained or lost its colours after its first upload gets its vertex array made anew.
   if (vao_ && dirty_ && (cbo_ != 0) != !colors_.empty()) {
     ReleaseGpu();
@@ -95,7 +107,22 @@ bool Mesh::Bind() {
   } else {
     glBindVertexArray(vao_);
   }
+  if (!dirty_) {
+    if (verticesChanged_) {
+      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    }
+    if (colorsChanged_ && cbo_) {
+      glBindBuffer(GL_ARRAY_BUFFER, cbo_);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(colors_.size() * sizeof(Color)), colors_.data());
+    }
+    if (indicesChanged_)
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data());
+  }
+  verticesChanged_ = colorsChanged_ = indicesChanged_ = false;
   if (dirty_) {
+    uploadedVertices_ = vertices_.size();
+    uploadedIndices_ = indices_.size();
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data(), GL_STATIC_DRAW);

@@ -32,6 +32,9 @@ class Mesh {
   std::vector<uint32_t>& indices() { return indices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   void MarkDirty();
+  // For a mesh rewritten while it is drawn, with its arrays' sizes kept (a dynamic batch): says which arrays
+  // changed and what the bounds now are, without checking the indices again; Bind uploads only those.
+  void MarkChanged(bool vertices, bool colors, bool indices, const Vector3& boundsMin, const Vector3& boundsMax);
   // Axis-aligned bounds of the vertices in the mesh's own space.
   Vector3 boundsMin() const { return boundsMin_; }
   Vector3 boundsMax() const { return boundsMax_; }
@@ -50,6 +53,8 @@ class Mesh {
   Vector3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, cbo_ = 0, generation_ = 0;
   bool dirty_ = true;
+  bool verticesChanged_ = false, colorsChanged_ = false, indicesChanged_ = false;
+  size_t uploadedVertices_ = 0, uploadedIndices_ = 0;
 };
 
 }  // namespace eng

@@ -1,10 +1,14 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/DynamicBatch.h"
 #include "engine/render/RenderList.h"
 
 namespace eng {
 
-MeshRenderer::~MeshRenderer() { RenderList<MeshRenderer>::Remove(this); }
+MeshRenderer::~MeshRenderer() {
+  RenderList<MeshRenderer>::Remove(this);
+  if (batch_) batch_->Forget(this);
+}
 
 const std::shared_ptr<Material>& MeshRenderer::sharedMaterial() const {
   if (!shared_) {
@@ -27,7 +31,10 @@ Material& MeshRenderer::material() {
   return *shared_;
 }
 
-void MeshRenderer::OnEnable() { RenderList<MeshRenderer>::Add(this); }
+void MeshRenderer::OnEnable() {
+  ++enablings_;
+  if (!batch_) RenderList<MeshRenderer>::Add(this);
+}
 void MeshRenderer::OnDisable() { RenderList<MeshRenderer>::Remove(this); }
 const std::vector<MeshRenderer*>& MeshRenderer::All() { return RenderList<MeshRenderer>::Items(); }
 

@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class DynamicBatch;
+
 class MeshRenderer : public Component {
  public:
   MeshRenderer() = default;
@@ -20,6 +22,8 @@ class MeshRenderer : public Component {
   std::shared_ptr<Mesh> mesh;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Only casts shadows (with castShadows): not drawn by the cameras.
+  bool shadowsOnly = false;
 
   // The material drawn; Material::Default() when none was set.
   const std::shared_ptr<Material>& sharedMaterial() const;
@@ -32,10 +36,17 @@ class MeshRenderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Every enabled renderer on an active object.
+  // Every enabled renderer on an active object, but those a DynamicBatch draws.
   static const std::vector<MeshRenderer*>& All();
+  // The batch that draws this renderer in its stead, or null.
+  DynamicBatch* batch() const { return batch_; }
+  // Counts every enabling of any renderer, so batches can tell when something new may have appeared.
+  static uint64_t Enablings() { return enablings_; }
 
  private:
+  friend class DynamicBatch;
+  DynamicBatch* batch_ = nullptr;
+  static inline uint64_t enablings_ = 0;
   std::shared_ptr<Material> shared_;
   bool own_ = false;
 };

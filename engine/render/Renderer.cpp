@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/DynamicBatch.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -403,6 +404,8 @@ bool Gpu::Draw() {
   if (!display || !gl::Current() || display->IsMinimized()) return false;
   display->DrawableSize();  // keeps Screen in step with resizes
   if (!Prepare()) return false;
+  // Moving parts drawn in batches are written where they now stand, before anything is gathered.
+  DynamicBatch::PrepareAll();
   // Meshes without colours of their own read this constant for their colour attribute.
   glVertexAttrib4f(3, 1, 1, 1, 1);
 
@@ -529,6 +532,7 @@ void Gpu::DrawCamera(Camera& cam, Light* light) {
     const float along = glm::dot(centre - camPos_, forward) + (transparent ? 0 : glm::dot(glm::abs(forward), extent));
     DrawItem item{r, model, along, centre, extent};
     if (r->castShadows && !transparent) casters_.push_back(item);
+    if (r->shadowsOnly) continue;
     if (batchingOn && !view.Sees(centre, extent)) {
       ++stats.culled;
       continue;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/DynamicBatch.h"
 #include "game/core/Catalogue.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/TagPath.h"
@@ -25,6 +26,8 @@ void CreatePlayer::Start() {
   m.SetLocalScale(eng::vec3::one);
   model->SetTag(std::string(TagPath::Player));
   model->AddComponent<RagdollController>();
+  // Its many pieces, posed by the animation or thrown about as a ragdoll, are drawn in a few batches.
+  if (!model->GetComponent<eng::DynamicBatch>()) model->AddComponent<eng::DynamicBatch>();
 
   if (eng::GameObject* aim = ObjectPool::Instance()->GetObject(TemplatePath::DrawLine))
     aim->transform().SetParent(&m, false);
