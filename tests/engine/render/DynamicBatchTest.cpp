@@ -150,7 +150,9 @@ TEST_F(DynamicBatching, HidesItsPartsAndDrawsThemWhereTheyStandEachFrame) {
     if (idx[k] < a.first || idx[k] >= a.first + f.arm->mesh->vertices().size()) continue;
     const Vertex &p = v[idx[k]], &q = v[idx[k + 1]], &r = v[idx[k + 2]];
     const Vector3 face = glm::cross(q.position - p.position, r.position - p.position);
-    if (glm::length(face) > 1e-7f) ASSERT_GT(glm::dot(face, p.normal + q.normal + r.normal), 0) << "triangle " << k / 3;
+    if (glm::length(face) > 1e-7f) {
+      ASSERT_GT(glm::dot(face, p.normal + q.normal + r.normal), 0) << "triangle " << k / 3;
+    }
   }
 }
 
