@@ -262,25 +262,8 @@ TEST_F(DynamicBatching, PartsDrawThemselvesWithoutTheBatchOrWithBatchingOff) {
 namespace {
 
 // Drawn offscreen: the figure on a floor, lit from the side so that its shadow shows.
-class DynamicBatchImage : public RenderTest {
+class DynamicBatchImage : public OffscreenRenderTest {
  public:
-  static inline Display* display = nullptr;
-  static void SetUpTestSuite() {
-    display = new Display();
-    if (!display->Open(160, 160, "test", false)) {
-      delete display;
-      display = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete display;
-    display = nullptr;
-  }
-  void SetUp() override {
-    if (!display) GTEST_SKIP() << "no GL context on this machine";
-    RenderTest::SetUp();
-    display->DrawableSize();
-  }
   Renderer::Stats stats;
 
   std::vector<uint8_t> Draw(bool batched, bool shadowCells = false) {

@@ -27,26 +27,8 @@ struct Rgb {
   float Luma() const { return 0.299f * float(r) + 0.587f * float(g) + 0.114f * float(b); }
 };
 
-class Image : public RenderTest {
+class Image : public OffscreenRenderTest {
  public:
-  static inline Display* display = nullptr;
-  static void SetUpTestSuite() {
-    display = new Display();
-    if (!display->Open(160, 160, "test", false)) {
-      delete display;
-      display = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete display;
-    display = nullptr;
-  }
-  void SetUp() override {
-    if (!display) GTEST_SKIP() << "no GL context on this machine";
-    RenderTest::SetUp();
-    display->DrawableSize();
-  }
-
   std::vector<uint8_t> pixels;
   int w = 0, h = 0;
   Camera* cam = nullptr;

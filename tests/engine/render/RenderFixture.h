@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Display.h"
 #include "engine/render/RenderSettings.h"
 
 // A clean world per test with the default portrait screen.
@@ -22,5 +23,28 @@ class RenderTest : public ::testing::Test {
   }
   void Frames(int n, float dt = 0.02f) {
     for (int i = 0; i < n; ++i) eng::World::Get().RunFrame(dt);
+  }
+};
+
+// A RenderTest that draws into a small offscreen window opened once per suite; its tests are skipped where
+// no GL context opens.
+class OffscreenRenderTest : public RenderTest {
+ public:
+  static inline eng::Display* display = nullptr;
+  static void SetUpTestSuite() {
+    display = new eng::Display();
+    if (!display->Open(160, 160, "test", false)) {
+      delete display;
+      display = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete display;
+    display = nullptr;
+  }
+  void SetUp() override {
+    if (!display) GTEST_SKIP() << "no GL context on this machine";
+    RenderTest::SetUp();
+    display->DrawableSize();
   }
 };

@@ -148,25 +148,8 @@ namespace {
 
 // Drawn offscreen: a floor seen from straight above, blocks on it, and a tall wall outside the view whose
 // shadow falls into it.
-class BatchImage : public RenderTest {
+class BatchImage : public OffscreenRenderTest {
  public:
-  static inline Display* display = nullptr;
-  static void SetUpTestSuite() {
-    display = new Display();
-    if (!display->Open(160, 160, "test", false)) {
-      delete display;
-      display = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete display;
-    display = nullptr;
-  }
-  void SetUp() override {
-    if (!display) GTEST_SKIP() << "no GL context on this machine";
-    RenderTest::SetUp();
-    display->DrawableSize();
-  }
   void TearDown() override {
     Renderer::SetBatching(true);
     RenderTest::TearDown();
