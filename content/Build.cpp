@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/Painting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -71,22 +72,10 @@ eng::Slider* UiProgressBar(const std::string& name, eng::Transform* parent, eng:
 }
 
 namespace {
-// Paints an icon of size n×n from a signed-distance style shader function returning premultiplied-free RGBA.
+// Paints an icon of size n×n onto the UI atlas.
 template <class F>
 eng::Sprite Paint(int n, F shade) {
-  std::vector<uint8_t> px(size_t(n) * size_t(n) * 4);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      // Centre-relative coordinates in -1..1, y up (rows run bottom to top).
-      float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
-      eng::Color c = shade(u, v);
-      uint8_t* p = &px[(size_t(y) * size_t(n) + size_t(x)) * 4];
-      p[0] = uint8_t(std::lround(eng::Clamp01(c.r) * 255));
-      p[1] = uint8_t(std::lround(eng::Clamp01(c.g) * 255));
-      p[2] = uint8_t(std::lround(eng::Clamp01(c.b) * 255));
-      p[3] = uint8_t(std::lround(eng::Clamp01(c.a) * 255));
-    }
-  return eng::UiAtlas::AddSprite(n, n, std::move(px));
+  return eng::UiAtlas::AddSprite(n, n, PaintPixels(n, shade));
 }
 // Coverage of an edge at signed distance d (negative inside), a pixel and a half wide at 128 px.
 float Edge(float d) { return eng::Clamp01(0.5f - d * 40); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "content/Painting.h"
 #include "content/templates/Characters.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/Synth.h"
@@ -289,24 +290,16 @@ eng::Sprite DancePicture(std::string_view name) {
   const eng::Color disc = eng::Color::Hex(art->disc), ink = eng::Color::Hex(0x2E3350);
   // Painted when uploaded, and kept on the GPU only.
   eng::Sprite sprite(std::make_shared<eng::Texture>(n, n, [art, disc, ink] {
-    std::vector<uint8_t> px(size_t(n) * n * 4);
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
-        const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
-        float d = 1e9f;
-        for (const Stroke& s : art->strokes) d = std::min(d, Segment(u, v, s));
-        // Rings of light behind the dancer, for the beat.
-        const float r = std::hypot(u, v);
-        eng::Color c = eng::Lerp(disc, eng::Color::White(), 0.25f + 0.15f * std::cos(r * 18));
-        c = eng::Lerp(c, ink, eng::Clamp01(0.5f - d * 48));
-        c.a = eng::Clamp01(0.5f - (r - 0.96f) * 48);
-        uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
-        p[0] = uint8_t(std::lround(eng::Clamp01(c.r) * 255));
-        p[1] = uint8_t(std::lround(eng::Clamp01(c.g) * 255));
-        p[2] = uint8_t(std::lround(eng::Clamp01(c.b) * 255));
-        p[3] = uint8_t(std::lround(eng::Clamp01(c.a) * 255));
-      }
-    return px;
+    return PaintPixels(n, [&](float u, float v) {
+      float d = 1e9f;
+      for (const Stroke& s : art->strokes) d = std::min(d, Segment(u, v, s));
+      // Rings of light behind the dancer, for the beat.
+      const float r = std::hypot(u, v);
+      eng::Color c = eng::Lerp(disc, eng::Color::White(), 0.25f + 0.15f * std::cos(r * 18));
+      c = eng::Lerp(c, ink, eng::Clamp01(0.5f - d * 48));
+      c.a = eng::Clamp01(0.5f - (r - 0.96f) * 48);
+      return c;
+    });
   }));
   cache.emplace(std::string(name), sprite);
   return sprite;

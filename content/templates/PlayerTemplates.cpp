@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/Build.h"
+#include "content/Painting.h"
 #include "content/Tuning.h"
 #include "content/templates/Characters.h"
 #include "content/templates/Templates.h"
@@ -452,18 +453,7 @@ eng::Sprite CharacterPortrait(std::string_view path) {
   constexpr int n = 128;
   // Painted when uploaded, and kept on the GPU only.
   eng::Sprite sprite(std::make_shared<eng::Texture>(n, n, [index, pal] {
-    std::vector<uint8_t> px(size_t(n) * n * 4);
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
-        const float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
-        const eng::Color c = Portrait(index, pal, u, v);
-        uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
-        p[0] = uint8_t(std::lround(eng::Clamp01(c.r) * 255));
-        p[1] = uint8_t(std::lround(eng::Clamp01(c.g) * 255));
-        p[2] = uint8_t(std::lround(eng::Clamp01(c.b) * 255));
-        p[3] = uint8_t(std::lround(eng::Clamp01(c.a) * 255));
-      }
-    return px;
+    return PaintPixels(n, [&](float u, float v) { return Portrait(index, pal, u, v); });
   }));
   cache.emplace(std::string(path), sprite);
   return sprite;
