@@ -307,21 +307,14 @@ TEST_F(DynamicBatchImage, SamePictureInFewerDraws) {
   const std::vector<uint8_t> after = Draw(true);
   const Renderer::Stats batched = stats;
   ASSERT_EQ(before.size(), after.size());
-  int worst = 0, lit = 0;
-  for (size_t i = 0; i < before.size(); ++i) {
-    worst = std::max(worst, std::abs(int(before[i]) - int(after[i])));
-    lit += before[i] != 0;
-  }
-  EXPECT_GT(lit, 0);
-  EXPECT_LE(worst, 2) << "batching changes the picture";
+  EXPECT_GT(std::count_if(before.begin(), before.end(), [](uint8_t c) { return c != 0; }), 0);
+  EXPECT_LE(MaxDifference(before, after), 2) << "batching changes the picture";
   // Four parts, each drawn and casting, become two batches.
   EXPECT_EQ(alone.drawCalls - batched.drawCalls, 4);
 
   // Colour batches by small cells, and shadow batches for every caster of a big cell: the same picture.
   const std::vector<uint8_t> cells = Draw(true, true);
-  worst = 0;
-  for (size_t i = 0; i < before.size(); ++i) worst = std::max(worst, std::abs(int(before[i]) - int(cells[i])));
-  EXPECT_LE(worst, 2) << "shadow batches change the picture";
+  EXPECT_LE(MaxDifference(before, cells), 2) << "shadow batches change the picture";
   // The parts straddle the cells at the origin, so they cast from a shadow batch per cell they stand in.
   EXPECT_LT(stats.shadowCasters, alone.shadowCasters);
   EXPECT_LT(stats.drawCalls, alone.drawCalls);

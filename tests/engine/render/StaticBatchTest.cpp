@@ -209,9 +209,7 @@ TEST_F(BatchImage, SamePictureInFewerDrawsAndShadowsFromOutsideTheView) {
   const std::vector<uint8_t> after = Draw(true);
   const Renderer::Stats on = stats;
   ASSERT_EQ(before.size(), after.size());
-  int worst = 0;
-  for (size_t i = 0; i < before.size(); ++i) worst = std::max(worst, std::abs(int(before[i]) - int(after[i])));
-  EXPECT_LE(worst, 2) << "batching and culling change the picture";
+  EXPECT_LE(MaxDifference(before, after), 2) << "batching and culling change the picture";
   // Floor, one merged mesh for the blocks, and the wall (in its own cell or merged) instead of eleven
   // renderers, each drawn twice (shadow and camera pass).
   EXPECT_LT(on.drawCalls, off.drawCalls / 2);

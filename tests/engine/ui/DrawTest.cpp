@@ -17,6 +17,15 @@ struct Pixels {
   // Channel c of the pixel at (x, y), lower-left origin.
   int At(int x, int y, int c) const { return rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(c)]; }
 };
+
+// Draws the UI alone over black and reads the picture back.
+bool DrawUi(Display& display, Pixels& px) {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Canvas::ForceUpdateCanvases();
+  UiDrawer::Get().Render();
+  return display.ReadPixels(px.rgba, px.w, px.h);
+}
 }  // namespace
 
 TEST_F(UiTest, DrawsRoundedImagesTransparencyAndText) {
@@ -39,12 +48,8 @@ TEST_F(UiTest, DrawsRoundedImagesTransparencyAndText) {
   text->SetFontSize(40);
   text->SetBold(true);
 
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  Canvas::ForceUpdateCanvases();
-  UiDrawer::Get().Render();
   Pixels px;
-  ASSERT_TRUE(display.ReadPixels(px.rgba, px.w, px.h));
+  ASSERT_TRUE(DrawUi(display, px));
   EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 4) << "two images and a quad per glyph";
 
   EXPECT_EQ(px.At(50, 50, 0), 255);
@@ -79,12 +84,8 @@ TEST_F(UiTest, PlainQuadsShareDrawsAndKeepTheirOrder) {
   MakeElement("Cover", canvas, {0, 0}, {90, 70}, {50, 50})->GetComponent<Image>()->SetColor(Color(0, 0, 1, 1));
   label("Shown", {150, 150});
 
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  Canvas::ForceUpdateCanvases();
-  UiDrawer::Get().Render();
   Pixels px;
-  ASSERT_TRUE(display.ReadPixels(px.rgba, px.w, px.h));
+  ASSERT_TRUE(DrawUi(display, px));
   EXPECT_EQ(UiDrawer::Get().lastQuadCount(), 6);
   EXPECT_EQ(UiDrawer::Get().lastDrawCount(), 1) << "both texts and both panels from one atlas page";
   int hiddenGlyphs = 0, shownGlyphs = 0;
@@ -118,12 +119,8 @@ TEST_F(UiTest, MaskedTextIsClippedAndItsNeighbourIsNot) {
   text("Cut", mask, {.5f, .5f}, {0, 0});        // centred on the mask, twice its width
   text("Whole", canvas, {.5f, 0}, {0, 160});    // across the top of the screen
 
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  Canvas::ForceUpdateCanvases();
-  UiDrawer::Get().Render();
   Pixels px;
-  ASSERT_TRUE(display.ReadPixels(px.rgba, px.w, px.h));
+  ASSERT_TRUE(DrawUi(display, px));
   EXPECT_EQ(UiDrawer::Get().lastDrawCount(), 2) << "one run inside the mask, one outside";
   int inside = 0, outside = 0, top = 0;
   for (int y = 0; y < 120; ++y)
