@@ -5,6 +5,9 @@
 // Resident memory (VmRSS) is sampled every 100 ms from 3 s to 20 s after the start (the intro, the menu
 // and the first run, which autoplay reaches at about 10 s), and the largest sample is kept; the runs
 // alternate, twice each, and the smaller of the two is reported.
+// A second floor, "drawing", is the bare program drawing one lit, textured triangle (bench_bare_window
+// --draw): what any program that draws in 3D makes the driver hold (its shader compiler, code generator and
+// a compiled variant), so "game - drawing" is what the game itself adds.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_memory_window [--previous GAME] [SAMPLES SHADOWMAP]...
 //
@@ -92,7 +95,8 @@ int main(int argc, char** argv) {
     cases = {{defaults.msaaSamples, defaults.shadowMapSize}, {4, 2048}};
   }
   std::printf("resident memory while playing in a window, MiB (largest sample 3-%d s after start, best of 2)\n", kUntil);
-  std::printf("%6s %10s %10s %10s %12s", "MSAA", "shadowmap", "game", "bare", "game - bare");
+  std::printf("%6s %10s %10s %10s %12s %10s %15s", "MSAA", "shadowmap", "game", "bare", "game - bare", "drawing",
+              "game - drawing");
   if (!previous.empty()) std::printf(" %10s %12s", "previous", "prev - bare");
   std::printf("\n");
   const std::string hold = std::to_string(kUntil + 1);
@@ -108,11 +112,12 @@ int main(int argc, char** argv) {
       for (const auto& e : fs::directory_iterator(dir, ec))
         if (e.path().filename() != "settings.json") fs::remove_all(e.path(), ec);
     };
-    long g = 0, b = 0, p = 0;
+    long g = 0, b = 0, d = 0, p = 0;
     for (int round = 0; round < 2; ++round) {
       fresh();
       g = best(g, PeakKiB({game, "--data-dir", dir, "--mute", "--seed", "3", "--autoplay"}), round);
       b = best(b, PeakKiB({bare, "--samples", std::to_string(samples), "--hold", hold}), round);
+      d = best(d, PeakKiB({bare, "--samples", std::to_string(samples), "--hold", hold, "--draw"}), round);
       if (!previous.empty()) {
         fresh();
         p = best(p, PeakKiB({previous, "--data-dir", dir, "--mute", "--seed", "3", "--autoplay"}), round);
@@ -120,7 +125,8 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    std::printf("%5dx %10d %10.1f %10.1f %+12.1f", samples, shadow, g / 1024.0, b / 1024.0, (g - b) / 1024.0);
+    std::printf("%5dx %10d %10.1f %10.1f %+12.1f %10.1f %+15.1f", samples, shadow, g / 1024.0, b / 1024.0,
+                (g - b) / 1024.0, d / 1024.0, (g - d) / 1024.0);
     if (!previous.empty()) std::printf(" %10.1f %+12.1f", p / 1024.0, (p - b) / 1024.0);
     std::printf("\n");
     std::fflush(stdout);

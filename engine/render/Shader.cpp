@@ -65,6 +65,10 @@ bool Shader::Build() {
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
+  // Detached, the shaders are really deleted: the driver frees their compiled form, which the linked
+  // program no longer needs.
+  glDetachShader(p, v);
+  glDetachShader(p, f);
   glDeleteShader(v);
   glDeleteShader(f);
   GLint ok = 0;
