@@ -7,7 +7,10 @@
 // alternate, twice each, and the smaller of the two is reported.
 // A second floor, "drawing", is the bare program drawing one lit, textured triangle (bench_bare_window
 // --draw): what any program that draws in 3D makes the driver hold (its shader compiler, code generator and
-// a compiled variant), so "game - drawing" is what the game itself adds.
+// a compiled variant). A third, "+libs", is that program with every shared library the game had mapped and it
+// had not preloaded (LD_PRELOAD): loading the game's libraries alone, before the game uses them or holds
+// anything. So "game - drawing" is what the game adds to drawing, and "game - +libs" what its own code and
+// data and its use of the libraries add.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_memory_window [--previous GAME] [SAMPLES SHADOWMAP]...
 //
@@ -23,6 +26,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -41,8 +46,24 @@ long ResidentKiB(pid_t pid) {
 
 constexpr int kUntil = 20;  // seconds of sampling after the start
 
-// Starts argv, samples its resident memory, stops it; the largest sample in KiB.
-long PeakKiB(const std::vector<std::string>& args) {
+// The shared libraries a process has mapped.
+std::set<std::string> Libraries(pid_t pid) {
+  std::set<std::string> out;
+  std::ifstream f("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(f, line)) {
+    const auto slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string path = line.substr(slash);
+    if (path.find(".so") != std::string::npos) out.insert(path);
+  }
+  return out;
+}
+
+// Starts argv (with preload as LD_PRELOAD when not empty), samples its resident memory, stops it; the
+// largest sample in KiB. libraries, when given, gets what the process had mapped at the last sample.
+long PeakKiB(const std::vector<std::string>& args, const std::string& preload = {},
+             std::set<std::string>* libraries = nullptr) {
   std::fflush(stdout);  // or the child's copy of the buffer is written again
   pid_t pid = fork();
   if (pid == 0) {
@@ -51,6 +72,7 @@ long PeakKiB(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     freopen("/dev/null", "w", stdout);
     freopen("/dev/null", "w", stderr);
+    if (!preload.empty()) setenv("LD_PRELOAD", preload.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -60,7 +82,10 @@ long PeakKiB(const std::vector<std::string>& args) {
   long peak = 0;
   while (steady_clock::now() - start < seconds(kUntil)) {
     std::this_thread::sleep_for(milliseconds(100));
-    if (steady_clock::now() - start >= seconds(3)) peak = std::max(peak, ResidentKiB(pid));
+    if (steady_clock::now() - start >= seconds(3)) {
+      peak = std::max(peak, ResidentKiB(pid));
+      if (libraries) *libraries = Libraries(pid);
+    }
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) return 0;  // it ended early: no figure
   }
@@ -95,8 +120,8 @@ int main(int argc, char** argv) {
     cases = {{defaults.msaaSamples, defaults.shadowMapSize}, {4, 2048}};
   }
   std::printf("resident memory while playing in a window, MiB (largest sample 3-%d s after start, best of 2)\n", kUntil);
-  std::printf("%6s %10s %10s %10s %12s %10s %15s", "MSAA", "shadowmap", "game", "bare", "game - bare", "drawing",
-              "game - drawing");
+  std::printf("%6s %10s %8s %8s %12s %8s %15s %8s %13s", "MSAA", "shadowmap", "game", "bare", "game - bare", "drawing",
+              "game - drawing", "+libs", "game - +libs");
   if (!previous.empty()) std::printf(" %10s %12s", "previous", "prev - bare");
   std::printf("\n");
   const std::string hold = std::to_string(kUntil + 1);
@@ -112,12 +137,18 @@ int main(int argc, char** argv) {
       for (const auto& e : fs::directory_iterator(dir, ec))
         if (e.path().filename() != "settings.json") fs::remove_all(e.path(), ec);
     };
-    long g = 0, b = 0, d = 0, p = 0;
+    long g = 0, b = 0, d = 0, l = 0, p = 0;
+    std::set<std::string> gameLibraries, drawingLibraries;
     for (int round = 0; round < 2; ++round) {
       fresh();
-      g = best(g, PeakKiB({game, "--data-dir", dir, "--mute", "--seed", "3", "--autoplay"}), round);
+      g = best(g, PeakKiB({game, "--data-dir", dir, "--mute", "--seed", "3", "--autoplay"}, {}, &gameLibraries), round);
       b = best(b, PeakKiB({bare, "--samples", std::to_string(samples), "--hold", hold}), round);
-      d = best(d, PeakKiB({bare, "--samples", std::to_string(samples), "--hold", hold, "--draw"}), round);
+      const std::vector<std::string> drawing = {bare, "--samples", std::to_string(samples), "--hold", hold, "--draw"};
+      d = best(d, PeakKiB(drawing, {}, &drawingLibraries), round);
+      std::ostringstream preload;
+      for (const std::string& lib : gameLibraries)
+        if (!drawingLibraries.count(lib)) preload << (preload.tellp() > 0 ? ":" : "") << lib;
+      l = best(l, PeakKiB(drawing, preload.str()), round);
       if (!previous.empty()) {
         fresh();
         p = best(p, PeakKiB({previous, "--data-dir", dir, "--mute", "--seed", "3", "--autoplay"}), round);
@@ -125,8 +156,8 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    std::printf("%5dx %10d %10.1f %10.1f %+12.1f %10.1f %+15.1f", samples, shadow, g / 1024.0, b / 1024.0,
-                (g - b) / 1024.0, d / 1024.0, (g - d) / 1024.0);
+    std::printf("%5dx %10d %8.1f %8.1f %+12.1f %8.1f %+15.1f %8.1f %+13.1f", samples, shadow, g / 1024.0, b / 1024.0,
+                (g - b) / 1024.0, d / 1024.0, (g - d) / 1024.0, l / 1024.0, (g - l) / 1024.0);
     if (!previous.empty()) std::printf(" %10.1f %+12.1f", p / 1024.0, (p - b) / 1024.0);
     std::printf("\n");
     std::fflush(stdout);
