@@ -158,7 +158,10 @@ float Synth::NextNoise() {
   return float(noise_) / 2147483648.0f - 1.0f;
 }
 
-void Synth::SetSilent(bool silent) { g_silent.store(silent, std::memory_order_relaxed); }
+void Synth::SetSilent(bool silent) {
+  g_silent.store(silent, std::memory_order_relaxed);
+  AudioClip::SetLengthsOnly(silent);
+}
 bool Synth::Silent() { return g_silent.load(std::memory_order_relaxed); }
 
 void Synth::Note(const Instrument& in, float start, float held, float frequency, float endFrequency, float velocity) {

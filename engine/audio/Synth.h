@@ -116,7 +116,8 @@ class Synth {
 
   // While on, every synthesiser renders silence of the length it would have rendered: for a run that opens
   // no sound device, where a clip's length is all that counts (sources follow game time) and making the
-  // samples would be most of its start-up. Set it before the clips are made.
+  // samples would be most of its start-up. Clips keep their lengths only meanwhile (AudioClip::SetLengthsOnly).
+  // Set it before the clips are made.
   static void SetSilent(bool silent);
   static bool Silent();
 
