@@ -96,7 +96,7 @@ struct ClipWorkers {
   std::mutex mutex;
   std::condition_variable work, done;
   std::deque<Job> queue;
-  // Droppable and parked clips (the others are forgotten once queued).
+  // Every clip made later or when needed, for dropping and for letting go of samples nobody will hear.
   std::vector<std::weak_ptr<AudioClip>> tracked;
   int running = 0;
   bool stopping = false;
@@ -135,7 +135,7 @@ struct ClipWorkers {
         Track(job.clip);
         return;
       }
-      if (job.clip->droppable_) Track(job.clip);
+      Track(job.clip);
       queue.push_back(std::move(job));
       if (threads.empty()) {
         const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
@@ -158,7 +158,6 @@ struct ClipWorkers {
     for (Job& job : queue) {
       job.clip->make_ = std::move(job.make);
       job.clip->parked_ = true;
-      Track(job.clip);
     }
     queue.clear();
     for (auto& weak : tracked)

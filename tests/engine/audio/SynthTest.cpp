@@ -224,6 +224,7 @@ TEST(Synth, ASilentRenderKeepsEveryLengthAndMakesNoSound) {
     Synth::SetSilent(false);
     EXPECT_GT(heard->Peak(), 0.1f) << heard->name();
     EXPECT_EQ(silent->frames(), heard->frames()) << heard->name();
+    EXPECT_EQ(silent->sampleBytes(), 0u) << heard->name();  // the length only
     if (heard->name() != "cut") {
       EXPECT_EQ(silent->Peak(), 0.0f) << heard->name();
     }
