@@ -84,7 +84,8 @@ bool Valid(const std::string& name, size_t count, int channels, int rate, const 
 
 }  // namespace
 
-// The threads that make clips later: a few, started with the first such clip and joined at exit. A job
+// The threads that make clips later: a few, started when there is something to make, ending once nothing
+// is left (an idle thread would only hold its stack and heap arena), and joined at exit. A job
 // nobody has begun is taken off the queue by whoever needs its clip first, so waiting never queues behind
 // other sounds. Clips made when needed, dropped ones, and every clip made later while clips keep their
 // lengths only, wait parked until someone needs them: a run without sound starts no thread here.
@@ -94,11 +95,12 @@ struct ClipWorkers {
     std::function<std::shared_ptr<AudioClip>()> make;
   };
   std::mutex mutex;
-  std::condition_variable work, done;
+  std::condition_variable done;
   std::deque<Job> queue;
   // Every clip made later or when needed, for dropping and for letting go of samples nobody will hear.
   std::vector<std::weak_ptr<AudioClip>> tracked;
   int running = 0;
+  int alive = 0;  // worker threads not yet ended
   bool stopping = false;
   std::vector<std::thread> threads;
 
@@ -116,7 +118,6 @@ struct ClipWorkers {
       for (auto& weak : tracked)
         if (auto clip = weak.lock(); clip && clip->parked_) clip->ready_.store(true, std::memory_order_release);
     }
-    work.notify_all();
     for (std::thread& t : threads) t.join();
   }
 
@@ -126,6 +127,7 @@ struct ClipWorkers {
   }
 
   void Add(Job job) {
+    std::vector<std::thread> ended;
     {
       std::lock_guard lock(mutex);
       if (g_lengthsOnly.load(std::memory_order_relaxed)) {
@@ -137,12 +139,15 @@ struct ClipWorkers {
       }
       Track(job.clip);
       queue.push_back(std::move(job));
-      if (threads.empty()) {
+      if (alive == 0) {
+        // Live workers take every job queued before they end; with none left, start them again.
+        ended.swap(threads);
         const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+        alive = int(n);
         for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { Loop(); });
       }
     }
-    work.notify_one();
+    for (std::thread& t : ended) t.join();  // already out of their loop
   }
 
   void Park(const std::shared_ptr<AudioClip>& clip) {
@@ -194,18 +199,19 @@ struct ClipWorkers {
   void Loop() {
     std::unique_lock lock(mutex);
     for (;;) {
-      work.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (queue.empty()) return;
-      Job job = std::move(queue.front());
-      queue.pop_front();
-      Run(*job.clip, job.make, lock);
-      if (queue.empty() && running == 0) {
-        // The last sound is made: the makers' scratch buffers, freed all over the heap, go back.
-        lock.unlock();
-        malloc_trim(0);
-        lock.lock();
+      while (!queue.empty()) {
+        Job job = std::move(queue.front());
+        queue.pop_front();
+        Run(*job.clip, job.make, lock);
       }
+      if (stopping || running > 0) break;
+      // The last sound is made: the makers' scratch buffers, freed all over the heap, go back.
+      lock.unlock();
+      malloc_trim(0);
+      lock.lock();
+      if (queue.empty()) break;
     }
+    --alive;
   }
 
   void WaitFor(const AudioClip* clip) {
