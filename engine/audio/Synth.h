@@ -104,6 +104,9 @@ class Synth {
 
   // Feedback echo over the whole buffer: `wet` of the delayed signal added back.
   void Echo(float delay, float feedback, float wet);
+  // Echo, and with `into` also adds `gain` × (the echoed buffer − the buffer before it) to `into` (same
+  // rate): the repeats alone, exactly as mixing in an echoed copy and taking the dry one out, without the copy.
+  void EchoAndMix(float delay, float feedback, float wet, Synth* into, float gain);
   // Adds another buffer (same rate) at `start`, scaled.
   void Mix(const Synth& other, float start = 0, float gain = 1);
   // Fades the last `seconds` to silence.
