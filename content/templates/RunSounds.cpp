@@ -54,6 +54,7 @@ std::shared_ptr<eng::AudioClip> ChargeLoopClip() {
   constexpr float kLoop = 0.8f;  // eight steps of 0.1 s
   constexpr int kRate = eng::Audio::kSampleRate;
   const size_t frames = size_t(kLoop * kRate);
+  if (Synth::Silent()) return eng::AudioClip::Silence(sounds::kChargeLoop, frames);  // nobody hears it
   Synth s(kLoop + 1.0f);
   Instrument shimmer{.wave = Wave::Triangle, .envelope = {0.004f, 0.09f, 0.25f, 0.05f}, .gain = 0.4f,
                      .lowpass = 5000, .detune = 6};
@@ -75,7 +76,7 @@ std::shared_ptr<eng::AudioClip> ChargeLoopClip() {
   const double g = std::round(Hz("G4") * kLoop) / kLoop, d = std::round(Hz("D5") * kLoop) / kLoop;
   const double tremolo = 6.0 / kLoop;
   constexpr double kTau = 6.283185307179586;
-  for (size_t i = 0; i < frames && !eng::Synth::Silent(); ++i) {  // a silent run makes its length only
+  for (size_t i = 0; i < frames; ++i) {
     const double t = double(i) / kRate;
     const double v = 0.16 * (std::sin(kTau * g * t) + 0.6 * std::sin(kTau * d * t)) *
                      (0.85 + 0.15 * std::sin(kTau * tremolo * t));

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -28,6 +29,7 @@ struct State {
   float master = 1;
   uint64_t nextToken = 1;
   bool warnedFull = false;
+  bool silencedSounds = false;  // a device that would not open turned the synthesiser silent
   std::array<Channel, Audio::kMixChannels> channels{};
 };
 State& S() {
@@ -48,6 +50,13 @@ void ApplyAllVolumes() {
   for (int ch = 0; ch < Audio::kMixChannels; ++ch) Mix_Volume(ch, MixVolume(s.channels[size_t(ch)].gain, s.channels[size_t(ch)].group));
 }
 
+// Nobody will hear a sound: clips keep their lengths only, and those still to be made are made silent.
+void SilenceSounds() {
+  if (Synth::Silent()) return;
+  Synth::SetSilent(true);
+  S().silencedSounds = true;
+}
+
 int FreeChannel() {
   State& s = S();
   for (int ch = 0; ch < Audio::kMixChannels; ++ch)
@@ -66,12 +75,14 @@ void Audio::Init(bool device) {
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning("audio: cannot start SDL audio ({}); running silent", SDL_GetError());
+    SilenceSounds();
     return;
   }
   // No format changes allowed: SDL converts for the hardware, so clips can be handed over as they are.
   if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
     Log::Warning("audio: cannot open the sound device ({}); running silent", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SilenceSounds();
     return;
   }
   Mix_AllocateChannels(kMixChannels);
@@ -84,6 +95,8 @@ void Audio::Init(bool device) {
 
 void Audio::Shutdown() {
   State& s = S();
+  if (s.silencedSounds) Synth::SetSilent(false);
+  s.silencedSounds = false;
   if (!s.open) return;
   Mix_HaltChannel(-1);
   Mix_CloseAudio();

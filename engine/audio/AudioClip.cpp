@@ -23,6 +23,14 @@ int16_t ToPcm(float v) {
   return int16_t(std::lround(v * 32767.0f));
 }
 
+std::atomic<bool> g_lengthsOnly{false};
+
+// Frames a clip of `inFrames` at `rate` has at the mixer's rate.
+size_t FramesAtMixerRate(size_t inFrames, int rate) {
+  if (rate == Audio::kSampleRate) return inFrames;
+  return size_t(std::llround(double(inFrames) * Audio::kSampleRate / rate));
+}
+
 // Reads frame i of channel c (0 or 1) from interleaved input as float; mono feeds both sides.
 template <class Read>
 std::shared_ptr<AudioClip> Build(std::shared_ptr<AudioClip> clip, std::vector<int16_t>& out, size_t inFrames,
@@ -38,7 +46,7 @@ std::shared_ptr<AudioClip> Build(std::shared_ptr<AudioClip> clip, std::vector<in
     return clip;
   }
   // Linear resampling: good enough for sounds made in code, which are made at the mixer's rate anyway.
-  size_t outFrames = size_t(std::llround(double(inFrames) * target / rate));
+  size_t outFrames = FramesAtMixerRate(inFrames, rate);
   out.resize(outFrames * 2);
   double step = double(rate) / target;
   for (size_t i = 0; i < outFrames; ++i) {
@@ -76,19 +84,23 @@ bool Valid(const std::string& name, size_t count, int channels, int rate, const 
 
 }  // namespace
 
-// The threads that make clips later: a few, started with the first such clip and joined at exit. A job
+// The threads that make clips later: a few, started when there is something to make, ending once nothing
+// is left (an idle thread would only hold its stack and heap arena), and joined at exit. A job
 // nobody has begun is taken off the queue by whoever needs its clip first, so waiting never queues behind
-// other sounds. Clips made when needed, and dropped ones, wait parked until someone needs them.
+// other sounds. Clips made when needed, dropped ones, and every clip made later while clips keep their
+// lengths only, wait parked until someone needs them: a run without sound starts no thread here.
 struct ClipWorkers {
   struct Job {
     std::shared_ptr<AudioClip> clip;
     std::function<std::shared_ptr<AudioClip>()> make;
   };
   std::mutex mutex;
-  std::condition_variable work, done;
+  std::condition_variable done;
   std::deque<Job> queue;
-  std::vector<std::weak_ptr<AudioClip>> droppable;
+  // Every clip made later or when needed, for dropping and for letting go of samples nobody will hear.
+  std::vector<std::weak_ptr<AudioClip>> tracked;
   int running = 0;
+  int alive = 0;  // worker threads not yet ended
   bool stopping = false;
   std::vector<std::thread> threads;
 
@@ -103,31 +115,58 @@ struct ClipWorkers {
       // At exit nobody plays them any more: what is not begun stays empty, so the process ends at once.
       for (Job& job : queue) job.clip->ready_.store(true, std::memory_order_release);
       queue.clear();
-      for (auto& weak : droppable)
+      for (auto& weak : tracked)
         if (auto clip = weak.lock(); clip && clip->parked_) clip->ready_.store(true, std::memory_order_release);
     }
-    work.notify_all();
     for (std::thread& t : threads) t.join();
   }
 
+  void Track(const std::shared_ptr<AudioClip>& clip) {
+    std::erase_if(tracked, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
+    tracked.push_back(clip);
+  }
+
   void Add(Job job) {
+    std::vector<std::thread> ended;
     {
       std::lock_guard lock(mutex);
-      if (job.clip->make_) droppable.push_back(job.clip);
+      if (g_lengthsOnly.load(std::memory_order_relaxed)) {
+        // Made silent, which is quick, by whoever needs it.
+        job.clip->make_ = std::move(job.make);
+        job.clip->parked_ = true;
+        Track(job.clip);
+        return;
+      }
+      Track(job.clip);
       queue.push_back(std::move(job));
-      if (threads.empty()) {
+      if (alive == 0) {
+        // Live workers take every job queued before they end; with none left, start them again.
+        ended.swap(threads);
         const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+        alive = int(n);
         for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { Loop(); });
       }
     }
-    work.notify_one();
+    for (std::thread& t : ended) t.join();  // already out of their loop
   }
 
   void Park(const std::shared_ptr<AudioClip>& clip) {
     std::lock_guard lock(mutex);
     clip->parked_ = true;
-    std::erase_if(droppable, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
-    droppable.push_back(clip);
+    Track(clip);
+  }
+
+  // Clips keep their lengths only from now: what nobody has begun making is parked, made clips let go
+  // of their samples (none of them sounds: no device is open), and clips being made come out silent.
+  void KeepLengthsOnly() {
+    std::lock_guard lock(mutex);
+    for (Job& job : queue) {
+      job.clip->make_ = std::move(job.make);
+      job.clip->parked_ = true;
+    }
+    queue.clear();
+    for (auto& weak : tracked)
+      if (auto clip = weak.lock(); clip && clip->ready() && !clip->parked_ && !clip->Sounding()) clip->LetGoOfSamples();
   }
 
   // Runs a maker outside the lock, then publishes its samples.
@@ -145,9 +184,13 @@ struct ClipWorkers {
     if (made) {
       made->Wait();
       clip.pcm_ = std::move(made->pcm_);
+      clip.frames_ = made->frames_;
+      clip.silent_ = made->silent_;
+      clip.zeros_.store(made->zeros_.load(std::memory_order_relaxed), std::memory_order_relaxed);
       clip.sourceChannels_ = made->sourceChannels_;
     }
     lock.lock();
+    if (g_lengthsOnly.load(std::memory_order_relaxed)) clip.LetGoOfSamples();
     --running;
     clip.ready_.store(true, std::memory_order_release);
     done.notify_all();
@@ -156,18 +199,19 @@ struct ClipWorkers {
   void Loop() {
     std::unique_lock lock(mutex);
     for (;;) {
-      work.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (queue.empty()) return;
-      Job job = std::move(queue.front());
-      queue.pop_front();
-      Run(*job.clip, job.make, lock);
-      if (queue.empty() && running == 0) {
-        // The last sound is made: the makers' scratch buffers, freed all over the heap, go back.
-        lock.unlock();
-        malloc_trim(0);
-        lock.lock();
+      while (!queue.empty()) {
+        Job job = std::move(queue.front());
+        queue.pop_front();
+        Run(*job.clip, job.make, lock);
       }
+      if (stopping || running > 0) break;
+      // The last sound is made: the makers' scratch buffers, freed all over the heap, go back.
+      lock.unlock();
+      malloc_trim(0);
+      lock.lock();
+      if (queue.empty()) break;
     }
+    --alive;
   }
 
   void WaitFor(const AudioClip* clip) {
@@ -184,6 +228,7 @@ struct ClipWorkers {
       AudioClip& c = const_cast<AudioClip&>(*clip);
       c.parked_ = false;
       Run(c, c.make_, lock);
+      if (!c.droppable_) c.make_ = nullptr;  // made for good
       return;
     }
     done.wait(lock, [clip] { return clip->ready(); });
@@ -202,16 +247,19 @@ struct ClipWorkers {
   size_t DropUnused() {
     std::lock_guard lock(mutex);
     size_t freed = 0;
-    std::erase_if(droppable, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
-    for (auto& weak : droppable) {
+    std::erase_if(tracked, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
+    for (auto& weak : tracked) {
       std::shared_ptr<AudioClip> clip = weak.lock();
-      // Held here and by its registration; a clip still being made, or already dropped, is left alone.
-      if (!clip || clip.use_count() > 2 || !clip->ready() || clip->parked_ || !clip->asked_ || clip->Sounding())
+      // Held here and by its registration; a clip still being made, or already dropped, is left alone, and
+      // silence has nothing to give back.
+      if (!clip || !clip->droppable_ || clip.use_count() > 2 || !clip->ready() || clip->parked_ || !clip->asked_ ||
+          clip->silent_ || clip->Sounding())
         continue;
       freed += clip->pcm_.capacity() * sizeof(int16_t);
       if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
       clip->chunk_ = nullptr;
       std::vector<int16_t>().swap(clip->pcm_);
+      clip->frames_ = 0;
       clip->ready_.store(false, std::memory_order_release);
       clip->parked_ = true;
       clip->asked_ = false;
@@ -225,6 +273,7 @@ std::shared_ptr<AudioClip> AudioClip::Later(std::string name, std::function<std:
   std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), 2));
   if (!make) return clip;
   clip->ready_.store(false, std::memory_order_relaxed);
+  clip->droppable_ = droppable;
   if (droppable) clip->make_ = make;
   ClipWorkers::Get().Add({clip, std::move(make)});
   return clip;
@@ -234,6 +283,7 @@ std::shared_ptr<AudioClip> AudioClip::WhenNeeded(std::string name, std::function
   std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), 2));
   if (!make) return clip;
   clip->ready_.store(false, std::memory_order_relaxed);
+  clip->droppable_ = true;
   clip->make_ = std::move(make);
   ClipWorkers::Get().Park(clip);
   return clip;
@@ -244,6 +294,30 @@ void AudioClip::WaitForAll() { ClipWorkers::Get().WaitForAll(); }
 size_t AudioClip::DropUnused() { return ClipWorkers::Get().DropUnused(); }
 
 void AudioClip::WaitSlow() const { ClipWorkers::Get().WaitFor(this); }
+
+void AudioClip::SetLengthsOnly(bool on) {
+  if (g_lengthsOnly.exchange(on) == on || !on) return;
+  ClipWorkers::Get().KeepLengthsOnly();
+}
+
+bool AudioClip::LengthsOnly() { return g_lengthsOnly.load(std::memory_order_relaxed); }
+
+void AudioClip::MakeZeros() const {
+  if (zeros_.load(std::memory_order_acquire)) return;
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  if (zeros_.load(std::memory_order_relaxed)) return;
+  const_cast<AudioClip*>(this)->pcm_.assign(frames_ * 2, 0);
+  zeros_.store(true, std::memory_order_release);
+}
+
+void AudioClip::LetGoOfSamples() {
+  if (chunk_) Mix_FreeChunk(chunk_);
+  chunk_ = nullptr;
+  std::vector<int16_t>().swap(pcm_);
+  silent_ = true;
+  zeros_.store(false, std::memory_order_relaxed);
+}
 
 bool AudioClip::Sounding() const {
   if (!chunk_ || !Audio::DeviceOpen()) return false;
@@ -269,7 +343,14 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const Sample
   if (!ok) return clip;
   size_t frames = count / size_t(channels);
   if (frames == 0) return clip;
-  return Build(clip, clip->pcm_, frames, channels, rate, [samples, read](size_t i) { return read(samples[i]); });
+  if (g_lengthsOnly.load(std::memory_order_relaxed)) {
+    clip->frames_ = FramesAtMixerRate(frames, rate);
+    clip->silent_ = true;
+    return clip;
+  }
+  Build(clip, clip->pcm_, frames, channels, rate, [samples, read](size_t i) { return read(samples[i]); });
+  clip->frames_ = clip->pcm_.size() / 2;
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const float* samples, size_t count, int channels,
@@ -279,7 +360,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const float* s
 
 std::shared_ptr<AudioClip> AudioClip::Silence(std::string name, size_t frames) {
   std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), 2));
-  clip->pcm_.resize(frames * 2);
+  clip->frames_ = frames;
+  clip->silent_ = true;
   return clip;
 }
 
@@ -290,6 +372,7 @@ std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, const int16_t*
 
 float AudioClip::Peak() const {
   Wait();
+  if (silent_) return 0;
   int peak = 0;
   for (int16_t s : pcm_) peak = std::max(peak, std::abs(int(s)));
   return float(peak) / 32767.0f;
@@ -297,7 +380,7 @@ float AudioClip::Peak() const {
 
 float AudioClip::Rms() const {
   Wait();
-  if (pcm_.empty()) return 0;
+  if (silent_ || pcm_.empty()) return 0;
   double sum = 0;
   for (int16_t s : pcm_) sum += double(s) * double(s);
   return float(std::sqrt(sum / double(pcm_.size())) / 32767.0);
@@ -305,7 +388,7 @@ float AudioClip::Rms() const {
 
 Mix_Chunk* AudioClip::Chunk() const {
   Wait();
-  if (!chunk_ && !pcm_.empty()) {
+  if (!chunk_ && !silent_ && !pcm_.empty()) {
     // The chunk points at the clip's own samples (not copied): they never change after creation.
     chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm_.data())),
                                Uint32(pcm_.size() * sizeof(int16_t)));
@@ -315,7 +398,7 @@ Mix_Chunk* AudioClip::Chunk() const {
 }
 
 bool AudioClip::SaveWav(const std::string& path) const {
-  Wait();
+  const std::vector<int16_t>& pcm = this->pcm();
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     Log::Error("cannot write the WAV file {}", path);
@@ -323,7 +406,7 @@ bool AudioClip::SaveWav(const std::string& path) const {
   }
   auto u32 = [&](uint32_t v) { unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; std::fwrite(b, 1, 4, f); };
   auto u16 = [&](uint16_t v) { unsigned char b[2] = {uint8_t(v), uint8_t(v >> 8)}; std::fwrite(b, 1, 2, f); };
-  uint32_t bytes = uint32_t(pcm_.size() * 2);
+  uint32_t bytes = uint32_t(pcm.size() * 2);
   std::fwrite("RIFF", 1, 4, f);
   u32(36 + bytes);
   std::fwrite("WAVEfmt ", 1, 8, f);
@@ -336,7 +419,7 @@ bool AudioClip::SaveWav(const std::string& path) const {
   u16(16);
   std::fwrite("data", 1, 4, f);
   u32(bytes);
-  for (int16_t s : pcm_) u16(uint16_t(s));
+  for (int16_t s : pcm) u16(uint16_t(s));
   bool ok = std::ferror(f) == 0;
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) Log::Error("writing the WAV file {} failed", path);

@@ -27,8 +27,17 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromFloat(std::string name, const std::vector<float>& s, int channels, int rate) {
     return FromFloat(std::move(name), s.data(), s.size(), channels, rate);
   }
-  // `frames` frames of stereo silence at the mixer's rate.
+  // `frames` frames of silence at the mixer's rate. It holds its length only: no samples are kept, the
+  // mixer is never handed it (nothing would be heard), and pcm() makes its zeros for whoever reads them.
   static std::shared_ptr<AudioClip> Silence(std::string name, size_t frames);
+
+  // While on, clips keep their lengths only, as silence (a run that opens no sound device: sources follow
+  // game time, so a clip's length is all that counts). Clips made from samples come out silent, clips made
+  // later wait parked until someone needs them (then made at once by the asker, with no worker threads),
+  // and turning it on lets go of the samples of the clips made later that have them (a device that would
+  // not open). Set by Synth::SetSilent, before the clips are made.
+  static void SetLengthsOnly(bool on);
+  static bool LengthsOnly();
 
   // A clip whose samples `make` produces on a worker thread, started now, so that making sounds costs
   // start-up nothing: it can be registered and handed around at once, and whatever needs its samples
@@ -57,15 +66,29 @@ class AudioClip {
   // Seconds.
   float length() const { return float(frames()) / float(frequency_); }
   int frequency() const { return frequency_; }
-  size_t frames() const { return pcm().size() / 2; }
+  size_t frames() const {
+    Wait();
+    return frames_;
+  }
+  // Holds its length only (see Silence).
+  bool silent() const {
+    Wait();
+    return silent_;
+  }
+  // Bytes its samples take in memory (0 for silence whose zeros nobody has read).
+  size_t sampleBytes() const {
+    Wait();
+    return pcm_.capacity() * sizeof(int16_t);
+  }
   // Channels of the samples it was made from (it is kept as stereo either way).
   int sourceChannels() const {
     Wait();
     return sourceChannels_;
   }
-  // Interleaved stereo, left first.
+  // Interleaved stereo, left first: frames() * 2 samples.
   const std::vector<int16_t>& pcm() const {
     Wait();
+    if (silent_) MakeZeros();
     return pcm_;
   }
 
@@ -87,6 +110,9 @@ class AudioClip {
     if (!ready()) WaitSlow();
   }
   void WaitSlow() const;
+  void MakeZeros() const;
+  // Keeps the length only, giving the samples back.
+  void LetGoOfSamples();
   // The mixer's view of the samples, made on first play while the mixer is open.
   Mix_Chunk* Chunk() const;
   // A mixer channel is playing its samples now.
@@ -96,11 +122,16 @@ class AudioClip {
   int frequency_;
   int sourceChannels_;
   std::vector<int16_t> pcm_;
+  size_t frames_ = 0;
+  bool silent_ = false;
+  // The zeros of a silent clip have been made for a reader.
+  mutable std::atomic<bool> zeros_{false};
   mutable Mix_Chunk* chunk_ = nullptr;
   std::atomic<bool> ready_{true};
-  // Droppable clips keep their maker; `parked_` (guarded by the workers' lock) says that nobody has
-  // begun making the samples it lacks.
+  // Droppable clips keep their maker, and so does a parked one until it is made; `parked_` (guarded by
+  // the workers' lock) says that nobody has begun making the samples it lacks.
   std::function<std::shared_ptr<AudioClip>()> make_;
+  bool droppable_ = false;
   bool parked_ = false;
   // Its samples were asked for since they were made: a clip made ahead of need is not dropped unused.
   mutable std::atomic<bool> asked_{false};

@@ -158,7 +158,10 @@ float Synth::NextNoise() {
   return float(noise_) / 2147483648.0f - 1.0f;
 }
 
-void Synth::SetSilent(bool silent) { g_silent.store(silent, std::memory_order_relaxed); }
+void Synth::SetSilent(bool silent) {
+  g_silent.store(silent, std::memory_order_relaxed);
+  AudioClip::SetLengthsOnly(silent);
+}
 bool Synth::Silent() { return g_silent.load(std::memory_order_relaxed); }
 
 void Synth::Note(const Instrument& in, float start, float held, float frequency, float endFrequency, float velocity) {
@@ -270,21 +273,40 @@ void Synth::Clap(float start, float gain) {
   for (int i = 0; i < 3; ++i) Note(clap, start + 0.011f * float(i), i == 2 ? 0.12f : 0.01f, 0);
 }
 
-void Synth::Echo(float delay, float feedback, float wet) {
+void Synth::Echo(float delay, float feedback, float wet) { EchoAndMix(delay, feedback, wet, nullptr, 0); }
+
+void Synth::EchoAndMix(float delay, float feedback, float wet, Synth* into, float gain) {
   size_t d = size_t(std::max(0.0f, delay) * float(rate_));
-  if (d == 0 || d >= frames() || wet <= 0 || Silent()) return;
+  if (Silent()) return;
+  const bool echo = d != 0 && d < frames() && wet > 0;
+  if (!echo && !into) return;
   Make();
+  if (into) into->Make();
   feedback = std::clamp(feedback, 0.0f, 0.95f);
-  // The delayed signal crosses sides each repeat, which widens the mix.
-  std::vector<float> line(buffer_.size(), 0.0f);
+  // The delayed signal crosses sides each repeat, which widens the mix. The line holds one delay's worth
+  // (a ring): what is read at a frame was written one delay before, and the frame's own value replaces it.
+  std::vector<float> line(echo ? 2 * d : 0, 0.0f);
+  const size_t shared = into ? std::min(frames(), into->frames()) : 0;
   for (size_t i = 0; i < frames(); ++i) {
     float inL = buffer_[2 * i], inR = buffer_[2 * i + 1];
-    float dl = i >= d ? line[2 * (i - d) + 1] : 0.0f;
-    float dr = i >= d ? line[2 * (i - d)] : 0.0f;
-    line[2 * i] = (inL + inR) * 0.5f + dl * feedback;
-    line[2 * i + 1] = dr * feedback;
-    buffer_[2 * i] = inL + dl * wet;
-    buffer_[2 * i + 1] = inR + dr * wet;
+    if (echo) {
+      const size_t at = 2 * (i % d);
+      float dl = line[at + 1];
+      float dr = line[at];
+      line[at] = (inL + inR) * 0.5f + dl * feedback;
+      line[at + 1] = dr * feedback;
+      buffer_[2 * i] = inL + dl * wet;
+      buffer_[2 * i + 1] = inR + dr * wet;
+    }
+    if (i < shared) {
+      // As mixing in the echoed buffer and then taking the dry one back out, without keeping a copy of it.
+      float& l = into->buffer_[2 * i];
+      float& r = into->buffer_[2 * i + 1];
+      l += buffer_[2 * i] * gain;
+      r += buffer_[2 * i + 1] * gain;
+      l += inL * -gain;
+      r += inR * -gain;
+    }
   }
 }
 
@@ -412,10 +434,7 @@ Synth Synth::RenderSteps(const Song& song, float tail, const std::string& name) 
   }
   if (anyEcho) {
     // Only the repeats go into the mix: the dry part of the send is already there.
-    Synth dry = send;
-    send.Echo(song.echoSteps * step, song.echoFeedback, 1.0f);
-    out.Mix(send, 0, 0.5f);
-    out.Mix(dry, 0, -0.5f);
+    send.EchoAndMix(song.echoSteps * step, song.echoFeedback, 1.0f, &out, 0.5f);
   }
   return out;
 }

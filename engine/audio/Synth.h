@@ -104,6 +104,9 @@ class Synth {
 
   // Feedback echo over the whole buffer: `wet` of the delayed signal added back.
   void Echo(float delay, float feedback, float wet);
+  // Echo, and with `into` also adds `gain` × (the echoed buffer − the buffer before it) to `into` (same
+  // rate): the repeats alone, exactly as mixing in an echoed copy and taking the dry one out, without the copy.
+  void EchoAndMix(float delay, float feedback, float wet, Synth* into, float gain);
   // Adds another buffer (same rate) at `start`, scaled.
   void Mix(const Synth& other, float start = 0, float gain = 1);
   // Fades the last `seconds` to silence.
@@ -116,7 +119,8 @@ class Synth {
 
   // While on, every synthesiser renders silence of the length it would have rendered: for a run that opens
   // no sound device, where a clip's length is all that counts (sources follow game time) and making the
-  // samples would be most of its start-up. Set it before the clips are made.
+  // samples would be most of its start-up. Clips keep their lengths only meanwhile (AudioClip::SetLengthsOnly).
+  // Set it before the clips are made.
   static void SetSilent(bool silent);
   static bool Silent();
 

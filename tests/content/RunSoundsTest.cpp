@@ -59,6 +59,31 @@ TEST_F(RunSounds, EveryClipIsHeardAndNeverClips) {
   }
 }
 
+// Game time follows clip lengths, so a run without sound must keep them exact while holding no samples,
+// and make them without starting any worker.
+TEST_F(RunSounds, WithoutSoundEveryClipKeepsItsLengthAndNoSamples) {
+  std::vector<std::string> paths = {content::sounds::kCharge, content::sounds::kChargeLoop, content::sounds::kLand,
+                                    content::sounds::kFail,   content::sounds::kWin,        "Music/Swing",
+                                    "Sfx/Coin"};
+  for (const char* combo : content::sounds::kCombo) paths.push_back(combo);
+  std::vector<size_t> heard;
+  for (const std::string& path : paths) heard.push_back(Clip(path)->frames());
+  eng::Synth::SetSilent(true);
+  content::RegisterAudio();
+  content::RegisterRunSounds();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    auto clip = Clip(paths[i]);
+    EXPECT_FALSE(clip->ready());  // parked: nothing is made before it is needed
+    EXPECT_EQ(clip->frames(), heard[i]);
+    EXPECT_TRUE(clip->silent());
+    EXPECT_EQ(clip->sampleBytes(), 0u);
+  }
+  eng::Synth::SetSilent(false);
+  content::RegisterAudio();  // heard again for the tests that follow
+  content::RegisterRunSounds();
+}
+
 TEST_F(RunSounds, LoopsJoinWithoutAClick) {
   for (const char* path : {content::sounds::kChargeLoop, "Music/Swing"}) {
     SCOPED_TRACE(path);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -42,6 +43,29 @@ TEST(AudioClipLater, AnyUseWaitsForTheSamplesTheMakerGives) {
   release = true;
   EXPECT_FLOAT_EQ(slow->length(), 0.5f);  // waits for the running maker
   EXPECT_TRUE(slow->ready());
+}
+
+size_t Threads() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// An idle maker would only hold its stack and heap arena: the workers end once nothing is left to make,
+// and come back for the next clip.
+TEST(AudioClipLater, WorkersEndOnceEverythingIsMade) {
+  const size_t before = Threads();
+  auto waitForThreads = [&] {
+    for (int i = 0; i < 400 && Threads() > before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return Threads();
+  };
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (int i = 0; i < 6; ++i) clips.push_back(AudioClip::Later("tone", [] { return Tone(0.2f); }));
+    AudioClip::WaitForAll();
+    EXPECT_EQ(waitForThreads(), before) << "round " << round;
+    for (auto& c : clips) EXPECT_FLOAT_EQ(c->length(), 0.2f);
+  }
 }
 
 TEST(AudioClipLater, AFailingMakerGivesAnEmptyClip) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -279,11 +280,19 @@ TEST(Audio, DeviceThatCannotOpenRunsSilentWithOneLogLine) {
   const char* old = std::getenv("SDL_AUDIODRIVER");
   std::string saved = old ? old : "";
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto made = AudioClip::Later("made", [] { return Tone(0.3f); });
+  AudioClip::WaitForAll();
+  ASSERT_GT(made->sampleBytes(), 0u);
   LogCapture log;
   Audio::Init(true);
   EXPECT_FALSE(Audio::DeviceOpen());
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_TRUE(log.Contains("running silent"));
+  // Nobody will hear them: clips already made keep their length and let go of their samples, new ones
+  // hold their length only.
+  EXPECT_FLOAT_EQ(made->length(), 0.3f);
+  EXPECT_EQ(made->sampleBytes(), 0u);
+  EXPECT_EQ(Tone(0.2f)->sampleBytes(), 0u);
   Time::Reset();
   auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
   src->SetClip(Tone(0.1f));
@@ -291,6 +300,7 @@ TEST(Audio, DeviceThatCannotOpenRunsSilentWithOneLogLine) {
   EXPECT_TRUE(src->isPlaying());
   World::Get().DestroyAll();
   Audio::Shutdown();
+  EXPECT_GT(Tone(0.2f)->sampleBytes(), 0u);  // heard again once the silent state is shut down
   if (old)
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
@@ -323,6 +333,41 @@ TEST(AudioClip, ConvertsToMixerStereoAndMeasuresItsLength) {
   std::vector<int16_t> raw = {1000, -1000, 2000, -2000};
   auto fromInt = AudioClip::FromInt16("i", raw.data(), raw.size(), 2, 44100);
   EXPECT_EQ(fromInt->pcm(), raw);
+}
+
+TEST(AudioClip, SilenceHoldsItsLengthOnlyAndReadsAsZeros) {
+  auto quiet = AudioClip::Silence("quiet", 22050);
+  EXPECT_FLOAT_EQ(quiet->length(), 0.5f);
+  EXPECT_TRUE(quiet->silent());
+  EXPECT_EQ(quiet->sampleBytes(), 0u);
+  EXPECT_EQ(quiet->Peak(), 0.0f);
+  EXPECT_EQ(quiet->Rms(), 0.0f);
+  EXPECT_EQ(quiet->sampleBytes(), 0u);
+  // A reader of the samples gets the zeros it expects.
+  EXPECT_EQ(quiet->pcm(), std::vector<int16_t>(2 * 22050, 0));
+  EXPECT_EQ(quiet->frames(), 22050u);
+}
+
+// Made at once, on the asking thread, when clips keep their lengths only: lengths as heard (resampled
+// ones too), no samples, no worker.
+TEST(AudioClip, LengthsOnlyClipsAreSilentOfTheExactLengthAndMadeByTheAsker) {
+  AudioClip::SetLengthsOnly(true);
+  auto resampled = AudioClip::FromFloat("half", std::vector<float>(11025, 0.5f), 1, 22050);
+  std::thread::id makerThread;
+  auto later = AudioClip::Later("later", [&] {
+    makerThread = std::this_thread::get_id();
+    return Tone(0.25f);
+  });
+  AudioClip::WaitForAll();
+  EXPECT_FALSE(later->ready());  // waiting for all makes nothing
+  EXPECT_FLOAT_EQ(later->length(), 0.25f);
+  EXPECT_EQ(makerThread, std::this_thread::get_id());
+  AudioClip::SetLengthsOnly(false);
+  EXPECT_EQ(resampled->frames(), 22050u);
+  for (auto* c : {resampled.get(), later.get()}) {
+    EXPECT_EQ(c->sampleBytes(), 0u) << c->name();
+    EXPECT_EQ(c->Peak(), 0.0f) << c->name();
+  }
 }
 
 TEST(AudioClip, RegisteredByResourcePath) {

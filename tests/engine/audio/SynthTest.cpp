@@ -133,6 +133,39 @@ TEST(Synth, EffectsSoundAndEndCleanly) {
   }
 }
 
+// An impulse on the left: its repeats come one delay apart, crossing sides each time and falling by the
+// feedback; nothing else sounds. A song's echo adds the repeats alone to the dry mix.
+TEST(Synth, EchoRepeatsCrossSidesOneDelayApart) {
+  Synth s(1.0f, 1000);
+  s.samples()[0] = 1.0f;
+  s.Echo(0.1f, 0.5f, 0.8f);
+  const std::vector<float>& b = s.samples();
+  std::vector<std::pair<size_t, float>> expected = {{0, 1.0f}};  // (interleaved sample, value)
+  for (size_t n = 1; n < 10; ++n) expected.push_back({2 * 100 * n + n % 2, 0.4f * std::pow(0.5f, float(n - 1))});
+  size_t next = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (next < expected.size() && i == expected[next].first) {
+      EXPECT_FLOAT_EQ(b[i], expected[next++].second) << "sample " << i;
+    } else {
+      EXPECT_EQ(b[i], 0.0f) << "sample " << i;
+    }
+  }
+
+  // Adding the repeats alone to another buffer gives exactly what mixing in an echoed copy and taking the
+  // dry one back out gives.
+  Synth send(0.5f), into(0.5f), dry(0.5f);
+  send.Note({.wave = Wave::Noise, .pan = -0.6f}, 0, 0.2f, 0);
+  into.Note({.wave = Wave::Saw}, 0, 0.4f, 220);
+  Synth reference = into, echoed = send;
+  dry = send;
+  echoed.Echo(0.07f, 0.4f, 1.0f);
+  reference.Mix(echoed, 0, 0.5f);
+  reference.Mix(dry, 0, -0.5f);
+  send.EchoAndMix(0.07f, 0.4f, 1.0f, &into, 0.5f);
+  EXPECT_EQ(into.samples(), reference.samples());
+  EXPECT_EQ(send.samples(), echoed.samples());
+}
+
 TEST(Synth, SongLoopsAtItsTempoWithoutASeam) {
   Song song;
   song.bpm = 120;
@@ -224,6 +257,7 @@ TEST(Synth, ASilentRenderKeepsEveryLengthAndMakesNoSound) {
     Synth::SetSilent(false);
     EXPECT_GT(heard->Peak(), 0.1f) << heard->name();
     EXPECT_EQ(silent->frames(), heard->frames()) << heard->name();
+    EXPECT_EQ(silent->sampleBytes(), 0u) << heard->name();  // the length only
     if (heard->name() != "cut") {
       EXPECT_EQ(silent->Peak(), 0.0f) << heard->name();
     }
