@@ -2,12 +2,60 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
 
 namespace eng {
+namespace {
+
+// What the GPU reads per vertex: the normal as signed 10-bit components (the shader normalises it).
+struct GpuVertex {
+  float position[3];
+  uint32_t normal;
+  float uv[2];
+};
+static_assert(sizeof(GpuVertex) == 24);
+
+// Uploads go through a small buffer on the stack, a chunk at a time: nothing is allocated.
+constexpr size_t kChunkBytes = 16384;
+
+uint32_t PackNormal(Vector3 n) {
+  const float len = glm::length(n);
+  if (!(len > 0) || !std::isfinite(len)) return 0;
+  n /= len;
+  auto q = [](float x) { return uint32_t(int32_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 511.0f))) & 0x3ffu; };
+  return q(n.x) | q(n.y) << 10 | q(n.z) << 20;
+}
+
+Vector3 UnpackNormal(uint32_t p) {
+  auto u = [&](int shift) {
+    int v = int((p >> shift) & 0x3ffu);
+    if (v & 0x200) v -= 0x400;
+    return std::max(float(v) / 511.0f, -1.0f);
+  };
+  return {u(0), u(10), u(20)};
+}
+
+uint32_t PackColor(const Color& c) {
+  auto q = [](float x) { return uint32_t(std::lround(std::clamp(std::isnan(x) ? 0.0f : x, 0.0f, 1.0f) * 255.0f)); };
+  return q(c.r) | q(c.g) << 8 | q(c.b) << 16 | q(c.a) << 24;
+}
+
+bool InUnitRange(const std::vector<Color>& colors) {
+  for (const Color& c : colors)
+    if (!(c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1 && c.a >= 0 && c.a <= 1)) return false;
+  return true;
+}
+
+// Clamps [first, first + n) to [0, size): how many of n fit.
+size_t Fit(size_t first, size_t n, size_t size) { return first >= size ? 0 : std::min(n, size - first); }
+
+}  // namespace
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
     : vertices_(std::move(vertices)), indices_(std::move(indices)) {
@@ -26,7 +74,12 @@ void Mesh::ReleaseGpu() {
   vao_ = vbo_ = ibo_ = cbo_ = 0;
 }
 
+bool Mesh::Resident() const { return vao_ && generation_ == gl::Generation() && gl::Current(); }
+
+unsigned Mesh::indexType() const { return shortIndices_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
+
 void Mesh::MarkDirty() {
+  streamed_ = false;  // arrays edited: drawn from them again
   // Indices past the end would make the GPU read outside the vertex buffer; drop such triangles.
   size_t n = vertices_.size();
   size_t bad = indices_.size() % 3;
@@ -49,14 +102,6 @@ void Mesh::MarkDirty() {
   dirty_ = true;
 }
 
-void Mesh::MarkChanged(bool vertices, bool colors, bool indices, const Vector3& boundsMin, const Vector3& boundsMax) {
-  verticesChanged_ |= vertices;
-  colorsChanged_ |= colors;
-  indicesChanged_ |= indices;
-  boundsMin_ = boundsMin;
-  boundsMax_ = boundsMax;
-}
-
 void Mesh::ComputeBounds() {
   if (vertices_.empty()) {
     boundsMin_ = boundsMax_ = Vector3(0);
@@ -69,68 +114,175 @@ void Mesh::ComputeBounds() {
   }
 }
 
+void Mesh::Reserve(size_t vertexCount, size_t indexCount, bool withColors, bool exactColors) {
+  ReleaseGpu();
+  std::vector<Vertex>().swap(vertices_);
+  std::vector<Color>().swap(colors_);
+  std::vector<uint32_t>().swap(indices_);
+  streamed_ = true;
+  streamVertices_ = vertexCount;
+  streamIndices_ = indexCount;
+  streamColors_ = withColors;
+  shortIndices_ = vertexCount <= 65536;
+  floatColors_ = withColors && exactColors;
+  dirty_ = false;
+}
+
+void Mesh::SetBounds(const Vector3& boundsMin, const Vector3& boundsMax) {
+  boundsMin_ = boundsMin;
+  boundsMax_ = boundsMax;
+}
+
+// Makes the vertex array and buffers (bound afterwards) for the formats chosen, contents undefined.
+void Mesh::MakeBuffers(size_t vertexCount, size_t indexCount, bool withColors) {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  generation_ = gl::Generation();
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(GpuVertex)), nullptr, GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * (shortIndices_ ? 2 : 4)), nullptr, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(GpuVertex),
+                        reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+  if (withColors) {
+    glGenBuffers(1, &cbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, cbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * (floatColors_ ? sizeof(Color) : 4)), nullptr, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(3);
+    if (floatColors_) glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+    else glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, 4, nullptr);
+  }
+}
+
+Mesh::Stream Mesh::OpenStream() {
+  if (!streamed_ || !gl::Current()) return Stream::None;
+  if (Resident()) return Stream::Kept;
+  vao_ = vbo_ = ibo_ = cbo_ = 0;  // names of a context that is gone, if any
+  MakeBuffers(streamVertices_, streamIndices_, streamColors_);
+  glBindVertexArray(0);
+  return Stream::Made;
+}
+
+void Mesh::WriteVertices(size_t first, std::span<const Vertex> vertices) {
+  if (!Resident()) return;
+  const size_t n = Fit(first, vertices.size(), size_t(vertexCount()));
+  GpuVertex chunk[kChunkBytes / sizeof(GpuVertex)];
+  glBindBuffer(GL_COPY_WRITE_BUFFER, vbo_);
+  for (size_t done = 0; done < n;) {
+    const size_t k = std::min(n - done, std::size(chunk));
+    for (size_t i = 0; i < k; ++i) {
+      const Vertex& v = vertices[done + i];
+      chunk[i] = {{v.position.x, v.position.y, v.position.z}, PackNormal(v.normal), {v.uv.x, v.uv.y}};
+    }
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * sizeof(GpuVertex)), GLsizeiptr(k * sizeof(GpuVertex)),
+                    chunk);
+    done += k;
+  }
+}
+
+void Mesh::WriteColors(size_t first, std::span<const Color> colors) {
+  if (!Resident() || !cbo_) return;
+  const size_t n = Fit(first, colors.size(), size_t(vertexCount()));
+  glBindBuffer(GL_COPY_WRITE_BUFFER, cbo_);
+  if (floatColors_) {
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(first * sizeof(Color)), GLsizeiptr(n * sizeof(Color)), colors.data());
+    return;
+  }
+  uint32_t chunk[kChunkBytes / 4];
+  for (size_t done = 0; done < n;) {
+    const size_t k = std::min(n - done, std::size(chunk));
+    for (size_t i = 0; i < k; ++i) chunk[i] = PackColor(colors[done + i]);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * 4), GLsizeiptr(k * 4), chunk);
+    done += k;
+  }
+}
+
+void Mesh::WriteIndices(size_t first, std::span<const uint32_t> indices) {
+  if (!Resident()) return;
+  const size_t n = Fit(first, indices.size(), size_t(indexCount()));
+  const auto count = uint32_t(vertexCount());
+  glBindBuffer(GL_COPY_WRITE_BUFFER, ibo_);
+  if (!shortIndices_) {
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(first * 4), GLsizeiptr(n * 4), indices.data());
+    return;
+  }
+  uint16_t chunk[kChunkBytes / 2];
+  for (size_t done = 0; done < n;) {
+    const size_t k = std::min(n - done, std::size(chunk));
+    for (size_t i = 0; i < k; ++i) chunk[i] = uint16_t(indices[done + i] < count ? indices[done + i] : 0);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * 2), GLsizeiptr(k * 2), chunk);
+    done += k;
+  }
+}
+
 bool Mesh::Bind() {
-  if (!gl::Current() || indices_.empty()) return false;
+  if (!gl::Current()) return false;
+  if (streamed_) {
+    if (!Resident()) return false;  // its writer fills a new context before anything is drawn
+    glBindVertexArray(vao_);
+    return streamIndices_ > 0;
+  }
+  if (indices_.empty()) return false;
   if (vao_ && generation_ != gl::Generation()) {
     vao_ = vbo_ = ibo_ = cbo_ = 0;  // names of a context that is gone
     dirty_ = true;
   }
-  // Sizes that no longer match what was uploaded need the whole upload.
-  if (!dirty_ && (verticesChanged_ || colorsChanged_ || indicesChanged_) &&
-      (vertices_.size() != uploadedVertices_ || indices_.size() != uploadedIndices_ || (cbo_ != 0) != !colors_.empty()))
-    dirty_ = true;
-  // A mesh that gained or lost its colours after its first upload gets its vertex array made anew.
-  if (vao_ && dirty_ && (cbo_ != 0) != !colors_.empty()) {
-    ReleaseGpu();
-  }
-  if (!vao_) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    generation_ = gl::Generation();
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    if (!colors_.empty()) {
-      glGenBuffers(1, &cbo_);
-      glBindBuffer(GL_ARRAY_BUFFER, cbo_);
-      glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
-    }
-    dirty_ = true;
-  } else {
-    glBindVertexArray(vao_);
-  }
   if (!dirty_) {
-    if (verticesChanged_) {
-      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data());
-    }
-    if (colorsChanged_ && cbo_) {
-      glBindBuffer(GL_ARRAY_BUFFER, cbo_);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(colors_.size() * sizeof(Color)), colors_.data());
-    }
-    if (indicesChanged_)
-      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data());
+    glBindVertexArray(vao_);
+    return true;
   }
-  verticesChanged_ = colorsChanged_ = indicesChanged_ = false;
-  if (dirty_) {
-    uploadedVertices_ = vertices_.size();
-    uploadedIndices_ = indices_.size();
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data(), GL_STATIC_DRAW);
-    if (cbo_) {
-      glBindBuffer(GL_ARRAY_BUFFER, cbo_);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(colors_.size() * sizeof(Color)), colors_.data(), GL_STATIC_DRAW);
+  // The formats follow the contents, so the whole vertex array is made anew.
+  ReleaseGpu();
+  shortIndices_ = vertices_.size() <= 65536;
+  floatColors_ = !colors_.empty() && !InUnitRange(colors_);
+  MakeBuffers(vertices_.size(), indices_.size(), !colors_.empty());
+  WriteVertices(0, vertices_);
+  WriteColors(0, colors_);
+  WriteIndices(0, indices_);
+  dirty_ = false;
+  return true;
+}
+
+bool Mesh::ReadBack(std::vector<Vertex>& vertices, std::vector<Color>& colors, std::vector<uint32_t>& indices) {
+  vertices.clear();
+  colors.clear();
+  indices.clear();
+  if (!streamed_ && !Bind()) return false;
+  if (!Resident()) return false;
+  const size_t nv = size_t(vertexCount()), ni = size_t(indexCount());
+  auto map = [](unsigned buffer, size_t bytes) -> const void* {
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+    return bytes ? glMapBufferRange(GL_COPY_READ_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_READ_BIT) : nullptr;
+  };
+  if (const auto* v = static_cast<const GpuVertex*>(map(vbo_, nv * sizeof(GpuVertex)))) {
+    for (size_t i = 0; i < nv; ++i)
+      vertices.push_back({{v[i].position[0], v[i].position[1], v[i].position[2]}, UnpackNormal(v[i].normal),
+                          {v[i].uv[0], v[i].uv[1]}});
+    glUnmapBuffer(GL_COPY_READ_BUFFER);
+  }
+  if (const void* c = cbo_ ? map(cbo_, nv * (floatColors_ ? sizeof(Color) : 4)) : nullptr) {
+    if (floatColors_) {
+      colors.assign(static_cast<const Color*>(c), static_cast<const Color*>(c) + nv);
+    } else {
+      for (size_t i = 0; i < nv; ++i) {
+        const uint32_t p = static_cast<const uint32_t*>(c)[i];
+        colors.push_back({float(p & 255) / 255, float(p >> 8 & 255) / 255, float(p >> 16 & 255) / 255,
+                          float(p >> 24) / 255});
+      }
     }
-    dirty_ = false;
+    glUnmapBuffer(GL_COPY_READ_BUFFER);
+  }
+  if (const void* x = map(ibo_, ni * (shortIndices_ ? 2 : 4))) {
+    for (size_t i = 0; i < ni; ++i)
+      indices.push_back(shortIndices_ ? static_cast<const uint16_t*>(x)[i] : static_cast<const uint32_t*>(x)[i]);
+    glUnmapBuffer(GL_COPY_READ_BUFFER);
   }
   return true;
 }

@@ -3,7 +3,16 @@
 // time the renderer draws it while a GL context is current. Call MarkDirty after editing the arrays.
 // Optional per-vertex colours (sRGB, multiplied with the material's colour) let one merged mesh keep the
 // colours of the many objects it was made from.
+//
+// The GPU holds a compact copy: normals in 10 bits a component, colours in a byte a channel (floats for a
+// mesh with a colour outside [0, 1], which bytes would clip), 16-bit indices below 65536 vertices.
+//
+// A mesh rewritten in parts while it is drawn (a dynamic batch) can live on the GPU alone: Reserve fixes
+// its sizes and lets go of the arrays; while a context is current, OpenStream makes its buffers when they
+// are missing (then everything must be written again: a new context lost the old ones) and the Write
+// calls upload ranges straight into them.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -32,29 +41,49 @@ class Mesh {
   std::vector<uint32_t>& indices() { return indices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   void MarkDirty();
-  // For a mesh rewritten while it is drawn, with its arrays' sizes kept (a dynamic batch): says which arrays
-  // changed and what the bounds now are, without checking the indices again; Bind uploads only those.
-  void MarkChanged(bool vertices, bool colors, bool indices, const Vector3& boundsMin, const Vector3& boundsMax);
   // Axis-aligned bounds of the vertices in the mesh's own space.
   Vector3 boundsMin() const { return boundsMin_; }
   Vector3 boundsMax() const { return boundsMax_; }
 
+  // Kept on the GPU alone from now on, with these sizes; exactColors keeps colours outside [0, 1].
+  void Reserve(size_t vertexCount, size_t indexCount, bool withColors, bool exactColors);
+  bool Streamed() const { return streamed_; }
+  enum class Stream { None, Kept, Made };
+  // None without a context; Made when the buffers were made just now, their contents undefined.
+  Stream OpenStream();
+  // Ranges of a streamed mesh whose buffers are open (OpenStream did not say None); indices must stay
+  // below the vertex count. Ranges past the end are cut off.
+  void WriteVertices(size_t first, std::span<const Vertex> vertices);
+  void WriteColors(size_t first, std::span<const Color> colors);
+  void WriteIndices(size_t first, std::span<const uint32_t> indices);
+  void SetBounds(const Vector3& boundsMin, const Vector3& boundsMax);
+  // What the GPU holds, read back and widened again (slow: for checks); false with nothing uploaded in the
+  // current context. colors is left empty for a mesh without them.
+  bool ReadBack(std::vector<Vertex>& vertices, std::vector<Color>& colors, std::vector<uint32_t>& indices);
+
   // GPU side, for the renderer: binds the vertex array (uploading first); false without a context or
   // with nothing to draw.
   bool Bind();
-  int indexCount() const { return int(indices_.size()); }
+  int indexCount() const { return int(streamed_ ? streamIndices_ : indices_.size()); }
+  int vertexCount() const { return int(streamed_ ? streamVertices_ : vertices_.size()); }
+  // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT, as uploaded.
+  unsigned indexType() const;
 
  private:
   void ComputeBounds();
   void ReleaseGpu();
+  bool Resident() const;
+  void MakeBuffers(size_t vertexCount, size_t indexCount, bool withColors);
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<Color> colors_;
   Vector3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, cbo_ = 0, generation_ = 0;
   bool dirty_ = true;
-  bool verticesChanged_ = false, colorsChanged_ = false, indicesChanged_ = false;
-  size_t uploadedVertices_ = 0, uploadedIndices_ = 0;
+  // As uploaded (or reserved, when streamed).
+  bool shortIndices_ = true, floatColors_ = false;
+  bool streamed_ = false, streamColors_ = false;
+  size_t streamVertices_ = 0, streamIndices_ = 0;
 };
 
 }  // namespace eng
