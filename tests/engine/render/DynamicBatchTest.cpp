@@ -209,6 +209,10 @@ TEST_F(DynamicBatching, GathersAgainWhenALookChangesOrANewSkinAppears) {
   DynamicBatch::PrepareAll();
   EXPECT_EQ(f.batch->batchCount(), 2);
   ExpectDrawnWhereItIs(f.batch, f.body);
+  // One above 1 (a glow through the colour) is kept as it is, not clipped.
+  f.body->material().color = Color(1.6f, 0.5f, 0.9f);
+  DynamicBatch::PrepareAll();
+  ExpectDrawnWhereItIs(f.batch, f.body);
 
   // The head takes the body's look: one batch draws all four.
   f.head->material().emission = Color::Black();
@@ -247,6 +251,22 @@ TEST_F(DynamicBatching, GathersAgainWhenALookChangesOrANewSkinAppears) {
   EXPECT_EQ(f.batch->partCount(), 1);
   EXPECT_FALSE(Listed(skin));
   ExpectDrawnWhereItIs(f.batch, skin);
+}
+
+// A new context (a lost device) holds none of the batch: the next frame writes all of it again, hidden
+// parts still hidden.
+TEST_F(DynamicBatching, ANewContextGetsEverythingWrittenAgain) {
+  Figure f;
+  DynamicBatch::PrepareAll();
+  f.leg->SetEnabled(false);
+  f.arm->transform().parent()->SetLocalEulerAngles({10, 20, 30});
+  delete display;
+  display = new Display();
+  ASSERT_TRUE(display->Open(160, 160, "test", false));
+  DynamicBatch::PrepareAll();
+  for (MeshRenderer* r : {f.body, f.arm, f.head}) ExpectDrawnWhereItIs(f.batch, r);
+  EXPECT_EQ(TrianglesOf(f.batch, f.leg), 0);
+  EXPECT_GT(TrianglesOf(f.batch, f.body), 0);
 }
 
 TEST_F(DynamicBatching, PartsDrawThemselvesWithoutTheBatchOrWithBatchingOff) {
