@@ -290,7 +290,8 @@ bool DynamicBatch::Gather() {
     }
     // Written in full at the first drawn frame: its buffers are made then.
     auto mesh = std::make_shared<Mesh>();
-    mesh->Reserve(nv, ni, true, exact);
+    // Shadow batches are drawn into the shadow map alone, which reads only positions.
+    mesh->Reserve(nv, ni, {.colors = true, .exactColors = exact, .positionsOnly = g.shadowsOnly});
     g.exactColours = exact;
     // The first part's material, made white: the colours are in the vertices.
     auto white = g.parts.front().renderer->sharedMaterial()->Clone();
@@ -345,13 +346,14 @@ bool DynamicBatch::Write(Group& g, const Matrix4& rootInverse) {
         r && (r->mesh.get() != p.mesh || r->sharedMaterial().get() != p.material ||
               r->sharedMaterial()->IsTransparent() || !(LookOf(*r) == p.look) ||
               p.mesh->vertices().size() != p.vertexCount || p.mesh->indices().size() != p.indexCount ||
-              (!g.exactColours && !InUnitRange(r->sharedMaterial()->color))))
+              (!g.exactColours && !g.shadowsOnly && !InUnitRange(r->sharedMaterial()->color))))
       return false;
   Mesh& mesh = *g.mesh;
   const Mesh::Stream stream = mesh.OpenStream();
   if (stream == Mesh::Stream::None) return true;  // nothing to write to until a context is current
   // New buffers (the first frame, or a new context): every part is written again.
   const bool fresh = stream == Mesh::Stream::Made;
+  const bool coloured = !g.shadowsOnly;  // the shadow map reads positions alone
   bool any = false;
   Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (Part& p : g.parts) {
@@ -383,8 +385,10 @@ bool DynamicBatch::Write(Group& g, const Matrix4& rootInverse) {
     if (fresh && !shown) {
       // New buffers hold nothing defined: a hidden part's vertices and colours are written too, where it
       // stands, and again once it is shown.
-      Color* colours = colourRun.Take(mesh, p.firstVertex, p.vertexCount);
-      for (uint32_t i = 0; i < p.vertexCount; ++i) colours[i] = Tinted(p.mesh->colors(), i, p.colour);
+      if (coloured) {
+        Color* colours = colourRun.Take(mesh, p.firstVertex, p.vertexCount);
+        for (uint32_t i = 0; i < p.vertexCount; ++i) colours[i] = Tinted(p.mesh->colors(), i, p.colour);
+      }
       const Matrix4 at = r ? rootInverse * r->transform().localToWorldMatrix() : Matrix4(1);
       const Vertex* src = p.mesh->vertices().data();
       Vertex* out = vertexRun.Take(mesh, p.firstVertex, p.vertexCount);
@@ -393,7 +397,7 @@ bool DynamicBatch::Write(Group& g, const Matrix4& rootInverse) {
     }
     if (!shown) continue;
     any = true;
-    if (const Color& c = r->sharedMaterial()->color; fresh || !(c == p.colour)) {
+    if (const Color& c = r->sharedMaterial()->color; coloured && (fresh || !(c == p.colour))) {
       p.colour = c;
       Color* out = colourRun.Take(mesh, p.firstVertex, p.vertexCount);
       for (uint32_t i = 0; i < p.vertexCount; ++i) out[i] = Tinted(p.mesh->colors(), i, c);
@@ -406,7 +410,7 @@ bool DynamicBatch::Write(Group& g, const Matrix4& rootInverse) {
       Vertex* out = vertexRun.Take(mesh, p.firstVertex, p.vertexCount);
       for (uint32_t i = 0; i < p.vertexCount; ++i) {
         out[i].position = Vector3(m * Vector4(src[i].position, 1));
-        out[i].normal = normalMat * src[i].normal;
+        out[i].normal = coloured ? normalMat * src[i].normal : src[i].normal;
         out[i].uv = src[i].uv;
       }
       const glm::mat3 abs3(glm::abs(glm::mat3(m)[0]), glm::abs(glm::mat3(m)[1]), glm::abs(glm::mat3(m)[2]));

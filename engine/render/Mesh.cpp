@@ -114,7 +114,7 @@ void Mesh::ComputeBounds() {
   }
 }
 
-void Mesh::Reserve(size_t vertexCount, size_t indexCount, bool withColors, bool exactColors) {
+void Mesh::Reserve(size_t vertexCount, size_t indexCount, StreamFormat format) {
   ReleaseGpu();
   std::vector<Vertex>().swap(vertices_);
   std::vector<Color>().swap(colors_);
@@ -122,9 +122,10 @@ void Mesh::Reserve(size_t vertexCount, size_t indexCount, bool withColors, bool 
   streamed_ = true;
   streamVertices_ = vertexCount;
   streamIndices_ = indexCount;
-  streamColors_ = withColors;
+  streamColors_ = format.colors && !format.positionsOnly;
   shortIndices_ = vertexCount <= 65536;
-  floatColors_ = withColors && exactColors;
+  floatColors_ = streamColors_ && format.exactColors;
+  positionsOnly_ = format.positionsOnly;
   dirty_ = false;
 }
 
@@ -140,17 +141,20 @@ void Mesh::MakeBuffers(size_t vertexCount, size_t indexCount, bool withColors) {
   glGenBuffers(1, &ibo_);
   generation_ = gl::Generation();
   glBindVertexArray(vao_);
+  const size_t stride = positionsOnly_ ? sizeof(Vector3) : sizeof(GpuVertex);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(GpuVertex)), nullptr, GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * stride), nullptr, GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * (shortIndices_ ? 2 : 4)), nullptr, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(GpuVertex),
-                        reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), nullptr);
+  if (!positionsOnly_) {
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+  }
   if (withColors) {
     glGenBuffers(1, &cbo_);
     glBindBuffer(GL_ARRAY_BUFFER, cbo_);
@@ -173,8 +177,19 @@ Mesh::Stream Mesh::OpenStream() {
 void Mesh::WriteVertices(size_t first, std::span<const Vertex> vertices) {
   if (!Resident()) return;
   const size_t n = Fit(first, vertices.size(), size_t(vertexCount()));
-  GpuVertex chunk[kChunkBytes / sizeof(GpuVertex)];
   glBindBuffer(GL_COPY_WRITE_BUFFER, vbo_);
+  if (positionsOnly_) {
+    Vector3 chunk[kChunkBytes / sizeof(Vector3)];
+    for (size_t done = 0; done < n;) {
+      const size_t k = std::min(n - done, std::size(chunk));
+      for (size_t i = 0; i < k; ++i) chunk[i] = vertices[done + i].position;
+      glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * sizeof(Vector3)), GLsizeiptr(k * sizeof(Vector3)),
+                      chunk);
+      done += k;
+    }
+    return;
+  }
+  GpuVertex chunk[kChunkBytes / sizeof(GpuVertex)];
   for (size_t done = 0; done < n;) {
     const size_t k = std::min(n - done, std::size(chunk));
     for (size_t i = 0; i < k; ++i) {
@@ -240,6 +255,7 @@ bool Mesh::Bind() {
   }
   // The formats follow the contents, so the whole vertex array is made anew.
   ReleaseGpu();
+  positionsOnly_ = false;
   shortIndices_ = vertices_.size() <= 65536;
   floatColors_ = !colors_.empty() && !InUnitRange(colors_);
   MakeBuffers(vertices_.size(), indices_.size(), !colors_.empty());
@@ -261,7 +277,12 @@ bool Mesh::ReadBack(std::vector<Vertex>& vertices, std::vector<Color>& colors, s
     glBindBuffer(GL_COPY_READ_BUFFER, buffer);
     return bytes ? glMapBufferRange(GL_COPY_READ_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_READ_BIT) : nullptr;
   };
-  if (const auto* v = static_cast<const GpuVertex*>(map(vbo_, nv * sizeof(GpuVertex)))) {
+  if (positionsOnly_) {
+    if (const auto* v = static_cast<const Vector3*>(map(vbo_, nv * sizeof(Vector3)))) {
+      for (size_t i = 0; i < nv; ++i) vertices.push_back({v[i], Vector3(0), Vector2(0)});
+      glUnmapBuffer(GL_COPY_READ_BUFFER);
+    }
+  } else if (const auto* v = static_cast<const GpuVertex*>(map(vbo_, nv * sizeof(GpuVertex)))) {
     for (size_t i = 0; i < nv; ++i)
       vertices.push_back({{v[i].position[0], v[i].position[1], v[i].position[2]}, UnpackNormal(v[i].normal),
                           {v[i].uv[0], v[i].uv[1]}});

@@ -45,8 +45,15 @@ class Mesh {
   Vector3 boundsMin() const { return boundsMin_; }
   Vector3 boundsMax() const { return boundsMax_; }
 
-  // Kept on the GPU alone from now on, with these sizes; exactColors keeps colours outside [0, 1].
-  void Reserve(size_t vertexCount, size_t indexCount, bool withColors, bool exactColors);
+  // What a streamed mesh keeps: exactColors keeps colours outside [0, 1]; positionsOnly, for one drawn
+  // only into the shadow map, which reads nothing else (its normals and uvs read back as zero).
+  struct StreamFormat {
+    bool colors = true;
+    bool exactColors = false;
+    bool positionsOnly = false;
+  };
+  // Kept on the GPU alone from now on, with these sizes.
+  void Reserve(size_t vertexCount, size_t indexCount, StreamFormat format);
   bool Streamed() const { return streamed_; }
   enum class Stream { None, Kept, Made };
   // None without a context; Made when the buffers were made just now, their contents undefined.
@@ -82,6 +89,7 @@ class Mesh {
   bool dirty_ = true;
   // As uploaded (or reserved, when streamed).
   bool shortIndices_ = true, floatColors_ = false;
+  bool positionsOnly_ = false;
   bool streamed_ = false, streamColors_ = false;
   size_t streamVertices_ = 0, streamIndices_ = 0;
 };

@@ -75,7 +75,7 @@ TEST_F(MeshOnGpu, ReadsBackAsGivenInEveryFormat) {
 TEST_F(MeshOnGpu, AStreamedMeshHoldsWhatWasWrittenUntilANewContext) {
   const std::vector<Vertex> strip = Strip(8);
   Mesh m;
-  m.Reserve(8, 6, true, false);
+  m.Reserve(8, 6, {});
   EXPECT_TRUE(m.vertices().empty());
   EXPECT_FALSE(m.Bind()) << "nothing written yet";
   ASSERT_EQ(m.OpenStream(), Mesh::Stream::Made);
