@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 namespace {
@@ -206,7 +207,7 @@ void Walk(const GameObject& go, const GameObject& root, const std::vector<const 
     if (go.GetComponent<DynamicBatch>()) return;  // another batch's
     moves = moves || !OnlyDraws(go);
     if (auto* r = go.GetComponent<MeshRenderer>();
-        r && r->enabled() && r->mesh && r->mesh->indexCount() > 0 && !r->sharedMaterial()->IsTransparent() &&
+        r && r->enabled() && r->mesh && !r->mesh->indices().empty() && !r->sharedMaterial()->IsTransparent() &&
         go.layer() == root.layer() && (moves || !movingOnly))
       fn(r);
   }
@@ -290,8 +291,10 @@ bool DynamicBatch::Gather() {
     }
     // Written in full at the first drawn frame: its buffers are made then.
     auto mesh = std::make_shared<Mesh>();
-    // Shadow batches are drawn into the shadow map alone, which reads only positions.
-    mesh->Reserve(nv, ni, {.colors = true, .exactColors = exact, .positionsOnly = g.shadowsOnly});
+    // Shadow batches are drawn into the shadow map alone, which reads only positions; untextured ones
+    // read no uvs.
+    const bool textured = g.look.texture && g.look.texture != Texture::White().get();
+    mesh->Reserve(nv, ni, {.colors = true, .exactColors = exact, .uvs = textured, .positionsOnly = g.shadowsOnly});
     g.exactColours = exact;
     // The first part's material, made white: the colours are in the vertices.
     auto white = g.parts.front().renderer->sharedMaterial()->Clone();

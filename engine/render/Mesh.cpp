@@ -13,14 +13,6 @@
 namespace eng {
 namespace {
 
-// What the GPU reads per vertex: the normal as signed 10-bit components (the shader normalises it).
-struct GpuVertex {
-  float position[3];
-  uint32_t normal;
-  float uv[2];
-};
-static_assert(sizeof(GpuVertex) == 24);
-
 // Uploads go through a small buffer on the stack, a chunk at a time: nothing is allocated.
 constexpr size_t kChunkBytes = 16384;
 
@@ -80,6 +72,7 @@ unsigned Mesh::indexType() const { return shortIndices_ ? GL_UNSIGNED_SHORT : GL
 
 void Mesh::MarkDirty() {
   streamed_ = false;  // arrays edited: drawn from them again
+  std::vector<uint8_t>().swap(compact_);
   // Indices past the end would make the GPU read outside the vertex buffer; drop such triangles.
   size_t n = vertices_.size();
   size_t bad = indices_.size() % 3;
@@ -119,13 +112,15 @@ void Mesh::Reserve(size_t vertexCount, size_t indexCount, StreamFormat format) {
   std::vector<Vertex>().swap(vertices_);
   std::vector<Color>().swap(colors_);
   std::vector<uint32_t>().swap(indices_);
+  std::vector<uint8_t>().swap(compact_);
   streamed_ = true;
-  streamVertices_ = vertexCount;
-  streamIndices_ = indexCount;
-  streamColors_ = format.colors && !format.positionsOnly;
+  gpuVertices_ = vertexCount;
+  gpuIndices_ = indexCount;
+  withColors_ = format.colors && !format.positionsOnly;
   shortIndices_ = vertexCount <= 65536;
-  floatColors_ = streamColors_ && format.exactColors;
-  positionsOnly_ = format.positionsOnly;
+  floatColors_ = withColors_ && format.exactColors;
+  normals_ = !format.positionsOnly;
+  uvs_ = format.uvs && !format.positionsOnly;
   dirty_ = false;
 }
 
@@ -134,105 +129,138 @@ void Mesh::SetBounds(const Vector3& boundsMin, const Vector3& boundsMax) {
   boundsMax_ = boundsMax;
 }
 
+// The vertex layout: the position, then the normal as signed 10-bit components (the shader normalises
+// it), then the uv, each part only where the mesh keeps it.
+void Mesh::PackVertices(const Vertex* in, size_t n, uint8_t* out) const {
+  for (size_t i = 0; i < n; ++i) {
+    std::memcpy(out, &in[i].position, 12);
+    out += 12;
+    if (normals_) {
+      const uint32_t packed = PackNormal(in[i].normal);
+      std::memcpy(out, &packed, 4);
+      out += 4;
+    }
+    if (uvs_) {
+      std::memcpy(out, &in[i].uv, 8);
+      out += 8;
+    }
+  }
+}
+
+void Mesh::PackColors(const Color* in, size_t n, uint8_t* out) const {
+  if (floatColors_) {
+    std::memcpy(out, in, n * sizeof(Color));
+    return;
+  }
+  for (size_t i = 0; i < n; ++i, out += 4) {
+    const uint32_t packed = PackColor(in[i]);
+    std::memcpy(out, &packed, 4);
+  }
+}
+
+void Mesh::PackIndices(const uint32_t* in, size_t n, uint8_t* out) const {
+  const auto count = uint32_t(gpuVertices_);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t v = in[i] < count ? in[i] : 0;  // never past the vertex buffer
+    if (shortIndices_) {
+      const auto s = uint16_t(v);
+      std::memcpy(out + i * 2, &s, 2);
+    } else {
+      std::memcpy(out + i * 4, &v, 4);
+    }
+  }
+}
+
 // Makes the vertex array and buffers (bound afterwards) for the formats chosen, contents undefined.
-void Mesh::MakeBuffers(size_t vertexCount, size_t indexCount, bool withColors) {
+void Mesh::MakeBuffers() {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
   generation_ = gl::Generation();
   glBindVertexArray(vao_);
-  const size_t stride = positionsOnly_ ? sizeof(Vector3) : sizeof(GpuVertex);
+  const auto stride = GLsizei(Stride());
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * stride), nullptr, GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpuVertices_ * Stride()), nullptr, GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * (shortIndices_ ? 2 : 4)), nullptr, GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(gpuIndices_ * IndexSize()), nullptr, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), nullptr);
-  if (!positionsOnly_) {
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  // Left out, an attribute reads its constant (zero); nothing that draws the mesh reads it then.
+  if (normals_) {
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(12));
   }
-  if (withColors) {
+  if (uvs_) {
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(normals_ ? 16 : 12));
+  }
+  if (withColors_) {
     glGenBuffers(1, &cbo_);
     glBindBuffer(GL_ARRAY_BUFFER, cbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * (floatColors_ ? sizeof(Color) : 4)), nullptr, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpuVertices_ * ColourSize()), nullptr, GL_STATIC_DRAW);
     glEnableVertexAttribArray(3);
     if (floatColors_) glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
     else glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, 4, nullptr);
   }
 }
 
+void Mesh::UploadCompact() {
+  const size_t vb = gpuVertices_ * Stride(), cb = withColors_ ? gpuVertices_ * ColourSize() : 0;
+  glBindBuffer(GL_COPY_WRITE_BUFFER, vbo_);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(vb), compact_.data());
+  if (cbo_) {
+    glBindBuffer(GL_COPY_WRITE_BUFFER, cbo_);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(cb), compact_.data() + vb);
+  }
+  glBindBuffer(GL_COPY_WRITE_BUFFER, ibo_);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(compact_.size() - vb - cb), compact_.data() + vb + cb);
+}
+
 Mesh::Stream Mesh::OpenStream() {
   if (!streamed_ || !gl::Current()) return Stream::None;
   if (Resident()) return Stream::Kept;
   vao_ = vbo_ = ibo_ = cbo_ = 0;  // names of a context that is gone, if any
-  MakeBuffers(streamVertices_, streamIndices_, streamColors_);
+  MakeBuffers();
   glBindVertexArray(0);
   return Stream::Made;
 }
 
+// Each of the writes below packs a chunk at a time into a buffer on the stack and sends it.
 void Mesh::WriteVertices(size_t first, std::span<const Vertex> vertices) {
   if (!Resident()) return;
-  const size_t n = Fit(first, vertices.size(), size_t(vertexCount()));
+  const size_t n = Fit(first, vertices.size(), gpuVertices_), stride = Stride();
+  uint8_t chunk[kChunkBytes];
   glBindBuffer(GL_COPY_WRITE_BUFFER, vbo_);
-  if (positionsOnly_) {
-    Vector3 chunk[kChunkBytes / sizeof(Vector3)];
-    for (size_t done = 0; done < n;) {
-      const size_t k = std::min(n - done, std::size(chunk));
-      for (size_t i = 0; i < k; ++i) chunk[i] = vertices[done + i].position;
-      glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * sizeof(Vector3)), GLsizeiptr(k * sizeof(Vector3)),
-                      chunk);
-      done += k;
-    }
-    return;
-  }
-  GpuVertex chunk[kChunkBytes / sizeof(GpuVertex)];
   for (size_t done = 0; done < n;) {
-    const size_t k = std::min(n - done, std::size(chunk));
-    for (size_t i = 0; i < k; ++i) {
-      const Vertex& v = vertices[done + i];
-      chunk[i] = {{v.position.x, v.position.y, v.position.z}, PackNormal(v.normal), {v.uv.x, v.uv.y}};
-    }
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * sizeof(GpuVertex)), GLsizeiptr(k * sizeof(GpuVertex)),
-                    chunk);
+    const size_t k = std::min(n - done, kChunkBytes / stride);
+    PackVertices(vertices.data() + done, k, chunk);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * stride), GLsizeiptr(k * stride), chunk);
     done += k;
   }
 }
 
 void Mesh::WriteColors(size_t first, std::span<const Color> colors) {
   if (!Resident() || !cbo_) return;
-  const size_t n = Fit(first, colors.size(), size_t(vertexCount()));
+  const size_t n = Fit(first, colors.size(), gpuVertices_), size = ColourSize();
+  uint8_t chunk[kChunkBytes];
   glBindBuffer(GL_COPY_WRITE_BUFFER, cbo_);
-  if (floatColors_) {
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(first * sizeof(Color)), GLsizeiptr(n * sizeof(Color)), colors.data());
-    return;
-  }
-  uint32_t chunk[kChunkBytes / 4];
   for (size_t done = 0; done < n;) {
-    const size_t k = std::min(n - done, std::size(chunk));
-    for (size_t i = 0; i < k; ++i) chunk[i] = PackColor(colors[done + i]);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * 4), GLsizeiptr(k * 4), chunk);
+    const size_t k = std::min(n - done, kChunkBytes / size);
+    PackColors(colors.data() + done, k, chunk);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * size), GLsizeiptr(k * size), chunk);
     done += k;
   }
 }
 
 void Mesh::WriteIndices(size_t first, std::span<const uint32_t> indices) {
   if (!Resident()) return;
-  const size_t n = Fit(first, indices.size(), size_t(indexCount()));
-  const auto count = uint32_t(vertexCount());
+  const size_t n = Fit(first, indices.size(), gpuIndices_), size = IndexSize();
+  uint8_t chunk[kChunkBytes];
   glBindBuffer(GL_COPY_WRITE_BUFFER, ibo_);
-  if (!shortIndices_) {
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(first * 4), GLsizeiptr(n * 4), indices.data());
-    return;
-  }
-  uint16_t chunk[kChunkBytes / 2];
   for (size_t done = 0; done < n;) {
-    const size_t k = std::min(n - done, std::size(chunk));
-    for (size_t i = 0; i < k; ++i) chunk[i] = uint16_t(indices[done + i] < count ? indices[done + i] : 0);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * 2), GLsizeiptr(k * 2), chunk);
+    const size_t k = std::min(n - done, kChunkBytes / size);
+    PackIndices(indices.data() + done, k, chunk);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * size), GLsizeiptr(k * size), chunk);
     done += k;
   }
 }
@@ -242,7 +270,16 @@ bool Mesh::Bind() {
   if (streamed_) {
     if (!Resident()) return false;  // its writer fills a new context before anything is drawn
     glBindVertexArray(vao_);
-    return streamIndices_ > 0;
+    return gpuIndices_ > 0;
+  }
+  if (!compact_.empty()) {
+    if (!Resident()) {
+      vao_ = vbo_ = ibo_ = cbo_ = 0;  // names of a context that is gone
+      MakeBuffers();
+      UploadCompact();
+    }
+    glBindVertexArray(vao_);
+    return true;
   }
   if (indices_.empty()) return false;
   if (vao_ && generation_ != gl::Generation()) {
@@ -255,13 +292,29 @@ bool Mesh::Bind() {
   }
   // The formats follow the contents, so the whole vertex array is made anew.
   ReleaseGpu();
-  positionsOnly_ = false;
-  shortIndices_ = vertices_.size() <= 65536;
-  floatColors_ = !colors_.empty() && !InUnitRange(colors_);
-  MakeBuffers(vertices_.size(), indices_.size(), !colors_.empty());
-  WriteVertices(0, vertices_);
-  WriteColors(0, colors_);
-  WriteIndices(0, indices_);
+  gpuVertices_ = vertices_.size();
+  gpuIndices_ = indices_.size();
+  withColors_ = !colors_.empty();
+  shortIndices_ = gpuVertices_ <= 65536;
+  floatColors_ = withColors_ && !InUnitRange(colors_);
+  normals_ = true;
+  uvs_ = !untextured_;
+  MakeBuffers();
+  if (compactOnly_) {
+    const size_t vb = gpuVertices_ * Stride(), cb = withColors_ ? gpuVertices_ * ColourSize() : 0;
+    compact_.resize(vb + cb + gpuIndices_ * IndexSize());
+    PackVertices(vertices_.data(), gpuVertices_, compact_.data());
+    if (withColors_) PackColors(colors_.data(), gpuVertices_, compact_.data() + vb);
+    PackIndices(indices_.data(), gpuIndices_, compact_.data() + vb + cb);
+    std::vector<Vertex>().swap(vertices_);
+    std::vector<Color>().swap(colors_);
+    std::vector<uint32_t>().swap(indices_);
+    UploadCompact();
+  } else {
+    WriteVertices(0, vertices_);
+    WriteColors(0, colors_);
+    WriteIndices(0, indices_);
+  }
   dirty_ = false;
   return true;
 }
@@ -272,37 +325,50 @@ bool Mesh::ReadBack(std::vector<Vertex>& vertices, std::vector<Color>& colors, s
   indices.clear();
   if (!streamed_ && !Bind()) return false;
   if (!Resident()) return false;
-  const size_t nv = size_t(vertexCount()), ni = size_t(indexCount());
-  auto map = [](unsigned buffer, size_t bytes) -> const void* {
+  const size_t nv = gpuVertices_, ni = gpuIndices_;
+  auto map = [](unsigned buffer, size_t bytes) -> const uint8_t* {
     glBindBuffer(GL_COPY_READ_BUFFER, buffer);
-    return bytes ? glMapBufferRange(GL_COPY_READ_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_READ_BIT) : nullptr;
+    return bytes ? static_cast<const uint8_t*>(glMapBufferRange(GL_COPY_READ_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_READ_BIT))
+                 : nullptr;
   };
-  if (positionsOnly_) {
-    if (const auto* v = static_cast<const Vector3*>(map(vbo_, nv * sizeof(Vector3)))) {
-      for (size_t i = 0; i < nv; ++i) vertices.push_back({v[i], Vector3(0), Vector2(0)});
-      glUnmapBuffer(GL_COPY_READ_BUFFER);
-    }
-  } else if (const auto* v = static_cast<const GpuVertex*>(map(vbo_, nv * sizeof(GpuVertex)))) {
-    for (size_t i = 0; i < nv; ++i)
-      vertices.push_back({{v[i].position[0], v[i].position[1], v[i].position[2]}, UnpackNormal(v[i].normal),
-                          {v[i].uv[0], v[i].uv[1]}});
-    glUnmapBuffer(GL_COPY_READ_BUFFER);
-  }
-  if (const void* c = cbo_ ? map(cbo_, nv * (floatColors_ ? sizeof(Color) : 4)) : nullptr) {
-    if (floatColors_) {
-      colors.assign(static_cast<const Color*>(c), static_cast<const Color*>(c) + nv);
-    } else {
-      for (size_t i = 0; i < nv; ++i) {
-        const uint32_t p = static_cast<const uint32_t*>(c)[i];
-        colors.push_back({float(p & 255) / 255, float(p >> 8 & 255) / 255, float(p >> 16 & 255) / 255,
-                          float(p >> 24) / 255});
+  if (const uint8_t* v = map(vbo_, nv * Stride())) {
+    for (size_t i = 0; i < nv; ++i, v += Stride()) {
+      Vertex out{Vector3(0), Vector3(0), Vector2(0)};
+      std::memcpy(&out.position, v, 12);
+      if (normals_) {
+        uint32_t packed;
+        std::memcpy(&packed, v + 12, 4);
+        out.normal = UnpackNormal(packed);
       }
+      if (uvs_) std::memcpy(&out.uv, v + (normals_ ? 16 : 12), 8);
+      vertices.push_back(out);
     }
     glUnmapBuffer(GL_COPY_READ_BUFFER);
   }
-  if (const void* x = map(ibo_, ni * (shortIndices_ ? 2 : 4))) {
-    for (size_t i = 0; i < ni; ++i)
-      indices.push_back(shortIndices_ ? static_cast<const uint16_t*>(x)[i] : static_cast<const uint32_t*>(x)[i]);
+  if (const uint8_t* c = cbo_ ? map(cbo_, nv * ColourSize()) : nullptr) {
+    for (size_t i = 0; i < nv; ++i) {
+      Color out;
+      if (floatColors_) {
+        std::memcpy(&out, c + i * sizeof(Color), sizeof(Color));
+      } else {
+        out = {float(c[i * 4]) / 255, float(c[i * 4 + 1]) / 255, float(c[i * 4 + 2]) / 255, float(c[i * 4 + 3]) / 255};
+      }
+      colors.push_back(out);
+    }
+    glUnmapBuffer(GL_COPY_READ_BUFFER);
+  }
+  if (const uint8_t* x = map(ibo_, ni * IndexSize())) {
+    for (size_t i = 0; i < ni; ++i) {
+      uint32_t v = 0;
+      if (shortIndices_) {
+        uint16_t s;
+        std::memcpy(&s, x + i * 2, 2);
+        v = s;
+      } else {
+        std::memcpy(&v, x + i * 4, 4);
+      }
+      indices.push_back(v);
+    }
     glUnmapBuffer(GL_COPY_READ_BUFFER);
   }
   return true;

@@ -45,11 +45,20 @@ class Mesh {
   Vector3 boundsMin() const { return boundsMin_; }
   Vector3 boundsMax() const { return boundsMax_; }
 
-  // What a streamed mesh keeps: exactColors keeps colours outside [0, 1]; positionsOnly, for one drawn
-  // only into the shadow map, which reads nothing else (its normals and uvs read back as zero).
+  // For a mesh only ever drawn without a texture (merged from untextured sources): the GPU copy leaves
+  // the uvs out. From the next upload on.
+  void SetUntextured(bool on) { untextured_ = on; }
+  // Once uploaded, the arrays are let go and only the compact bytes the GPU was given are kept, to upload
+  // again in a new context: for a mesh nobody edits or reads again (a merged one).
+  void KeepCompactOnly() { compactOnly_ = true; }
+
+  // What a streamed mesh keeps: exactColors keeps colours outside [0, 1]; uvs may be left out for one
+  // drawn untextured; positionsOnly, for one drawn only into the shadow map, which reads nothing else
+  // (what is left out reads back as zero).
   struct StreamFormat {
     bool colors = true;
     bool exactColors = false;
+    bool uvs = true;
     bool positionsOnly = false;
   };
   // Kept on the GPU alone from now on, with these sizes.
@@ -71,27 +80,36 @@ class Mesh {
   // GPU side, for the renderer: binds the vertex array (uploading first); false without a context or
   // with nothing to draw.
   bool Bind();
-  int indexCount() const { return int(streamed_ ? streamIndices_ : indices_.size()); }
-  int vertexCount() const { return int(streamed_ ? streamVertices_ : vertices_.size()); }
+  int indexCount() const { return int(Arrays() ? indices_.size() : gpuIndices_); }
+  int vertexCount() const { return int(Arrays() ? vertices_.size() : gpuVertices_); }
   // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT, as uploaded.
   unsigned indexType() const;
 
  private:
+  bool Arrays() const { return !streamed_ && compact_.empty(); }  // drawn from the arrays above
   void ComputeBounds();
   void ReleaseGpu();
   bool Resident() const;
-  void MakeBuffers(size_t vertexCount, size_t indexCount, bool withColors);
+  size_t Stride() const { return 12 + (normals_ ? 4 : 0) + (uvs_ ? 8 : 0); }
+  size_t ColourSize() const { return floatColors_ ? sizeof(Color) : 4; }
+  size_t IndexSize() const { return shortIndices_ ? 2 : 4; }
+  void PackVertices(const Vertex* in, size_t n, uint8_t* out) const;
+  void PackColors(const Color* in, size_t n, uint8_t* out) const;
+  void PackIndices(const uint32_t* in, size_t n, uint8_t* out) const;
+  void MakeBuffers();
+  void UploadCompact();
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<Color> colors_;
   Vector3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, cbo_ = 0, generation_ = 0;
   bool dirty_ = true;
+  bool untextured_ = false, compactOnly_ = false, streamed_ = false;
   // As uploaded (or reserved, when streamed).
-  bool shortIndices_ = true, floatColors_ = false;
-  bool positionsOnly_ = false;
-  bool streamed_ = false, streamColors_ = false;
-  size_t streamVertices_ = 0, streamIndices_ = 0;
+  bool shortIndices_ = true, floatColors_ = false, normals_ = true, uvs_ = true, withColors_ = false;
+  size_t gpuVertices_ = 0, gpuIndices_ = 0;
+  // Vertex, colour and index bytes as the GPU was given them, for a mesh that keeps only those.
+  std::vector<uint8_t> compact_;
 };
 
 }  // namespace eng

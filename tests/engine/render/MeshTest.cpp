@@ -105,3 +105,35 @@ TEST_F(MeshOnGpu, AStreamedMeshHoldsWhatWasWrittenUntilANewContext) {
   EXPECT_FALSE(m.Bind()) << "the new context holds nothing of it";
   EXPECT_EQ(m.OpenStream(), Mesh::Stream::Made);
 }
+
+// Kept compact only, a mesh lets go of its arrays at its first upload and draws from the bytes it kept,
+// in this context and in a new one; drawn untextured, it leaves its uvs out.
+TEST_F(MeshOnGpu, ACompactOnlyMeshUploadsAgainFromWhatItKept) {
+  const std::vector<Vertex> strip = Strip(40);
+  std::vector<uint32_t> indices;
+  for (uint32_t i = 0; i + 2 < 40; ++i) indices.insert(indices.end(), {i, i + 1, i + 2});
+  Mesh m(strip, indices);
+  m.colors().assign(40, Color(0.2f, 0.4f, 0.6f));
+  m.MarkDirty();
+  m.SetUntextured(true);
+  m.KeepCompactOnly();
+  ASSERT_TRUE(m.Bind());
+  EXPECT_TRUE(m.vertices().empty() && m.colors().empty() && m.indices().empty());
+  EXPECT_EQ(m.indexCount(), int(indices.size()));
+  std::vector<Vertex> untextured = strip;
+  for (Vertex& v : untextured) v.uv = Vector2(0);
+  for (int context = 0; context < 2; ++context) {
+    SCOPED_TRACE(context ? "a new context" : "the first context");
+    std::vector<Vertex> v;
+    std::vector<Color> col;
+    std::vector<uint32_t> idx;
+    ASSERT_TRUE(m.ReadBack(v, col, idx));
+    ExpectSame(untextured, v);
+    EXPECT_EQ(idx, indices);
+    ASSERT_EQ(col.size(), 40u);
+    EXPECT_NEAR(col[39].b, 0.6f, 0.51f / 255);
+    delete display;
+    display = new Display();
+    ASSERT_TRUE(display->Open(160, 160, "test", false));
+  }
+}
