@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 namespace {
@@ -60,6 +61,42 @@ bool Same(const Matrix4& a, const Matrix4& b) {
 
 const Matrix4 kNever(std::numeric_limits<float>::quiet_NaN());  // equal to no matrix: written at the next frame
 
+bool InUnitRange(const Color& c) {
+  return c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1 && c.a >= 0 && c.a <= 1;
+}
+
+// The part's vertex colour i times its material's colour.
+Color Tinted(const std::vector<Color>& own, uint32_t i, const Color& c) {
+  const Color vc = own.empty() ? Color::White() : own[i];
+  return {vc.r * c.r, vc.g * c.g, vc.b * c.b, vc.a * c.a};
+}
+
+// What is written in a frame goes through scratch buffers shared by every batch, a run of neighbouring
+// parts at a time, so a batch keeps no copy of its mesh: the GPU holds the only one.
+template <class T>
+struct Run {
+  static constexpr size_t kMost = 2048;  // elements sent at once; one bigger part grows the buffer to fit
+  std::vector<T> buffer;
+  size_t first = 0;  // where buffer[0] goes in the mesh
+  void (Mesh::*write)(size_t, std::span<const T>);
+  explicit Run(void (Mesh::*w)(size_t, std::span<const T>)) : write(w) {}
+  // Room for n elements at `at`, sending what waits first when `at` does not follow it or it is full.
+  T* Take(Mesh& mesh, size_t at, size_t n) {
+    if (!buffer.empty() && (first + buffer.size() != at || buffer.size() + n > kMost)) Send(mesh);
+    if (buffer.empty()) first = at;
+    const size_t old = buffer.size();
+    buffer.resize(old + n);
+    return buffer.data() + old;
+  }
+  void Send(Mesh& mesh) {
+    if (!buffer.empty()) (mesh.*write)(first, buffer);
+    buffer.clear();
+  }
+};
+Run<Vertex> vertexRun(&Mesh::WriteVertices);
+Run<Color> colourRun(&Mesh::WriteColors);
+Run<uint32_t> indexRun(&Mesh::WriteIndices);
+
 bool OnFromEnvironment() {
   const char* v = std::getenv("LEAPLING_BATCHING");
   return !(v && std::string_view(v) == "static");
@@ -86,7 +123,8 @@ struct DynamicBatch::Group {
   int cell[3];
   std::vector<Part> parts;
   MeshRenderer* output = nullptr;
-  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Mesh> mesh;  // on the GPU alone
+  bool exactColours = false;   // some colour is outside [0, 1]
 };
 
 DynamicBatch::DynamicBatch() = default;
@@ -169,7 +207,7 @@ void Walk(const GameObject& go, const GameObject& root, const std::vector<const 
     if (go.GetComponent<DynamicBatch>()) return;  // another batch's
     moves = moves || !OnlyDraws(go);
     if (auto* r = go.GetComponent<MeshRenderer>();
-        r && r->enabled() && r->mesh && r->mesh->indexCount() > 0 && !r->sharedMaterial()->IsTransparent() &&
+        r && r->enabled() && r->mesh && !r->mesh->indices().empty() && !r->sharedMaterial()->IsTransparent() &&
         go.layer() == root.layer() && (moves || !movingOnly))
       fn(r);
   }
@@ -241,24 +279,23 @@ bool DynamicBatch::Gather() {
       nv += p.vertexCount;
       ni += p.indexCount;
     }
-    auto mesh = std::make_shared<Mesh>();
-    mesh->vertices().resize(nv);
-    mesh->colors().resize(nv);
-    mesh->indices().resize(ni);
+    bool exact = false;
     for (Part& p : g.parts) {
-      const std::vector<Color>& own = p.mesh->colors();
-      for (uint32_t i = 0; i < p.vertexCount; ++i) {
-        const Color vc = own.empty() ? Color::White() : own[i];
-        mesh->colors()[p.firstVertex + i] = {vc.r * p.colour.r, vc.g * p.colour.g, vc.b * p.colour.b, vc.a * p.colour.a};
-      }
-      const auto& idx = p.mesh->indices();
-      for (uint32_t i = 0; i < p.indexCount; ++i) mesh->indices()[p.firstIndex + i] = p.firstVertex + idx[i];
+      exact = exact || !InUnitRange(p.colour);
+      for (const Color& c : p.mesh->colors()) exact = exact || !InUnitRange(c);
+      p.placed = kNever;
       p.shown = true;
       p.mirrored = false;
       p.renderer->batch_ = this;
       RenderList<MeshRenderer>::Remove(p.renderer);
     }
-    mesh->MarkDirty();
+    // Written in full at the first drawn frame: its buffers are made then.
+    auto mesh = std::make_shared<Mesh>();
+    // Shadow batches are drawn into the shadow map alone, which reads only positions; untextured ones
+    // read no uvs.
+    const bool textured = g.look.texture && g.look.texture != Texture::White().get();
+    mesh->Reserve(nv, ni, {.colors = true, .exactColors = exact, .uvs = textured, .positionsOnly = g.shadowsOnly});
+    g.exactColours = exact;
     // The first part's material, made white: the colours are in the vertices.
     auto white = g.parts.front().renderer->sharedMaterial()->Clone();
     white->color = Color::White();
@@ -307,16 +344,24 @@ void DynamicBatch::Prepare() {
 }
 
 bool DynamicBatch::Write(Group& g, const Matrix4& rootInverse) {
+  for (const Part& p : g.parts)
+    if (MeshRenderer* r = p.renderer;
+        r && (r->mesh.get() != p.mesh || r->sharedMaterial().get() != p.material ||
+              r->sharedMaterial()->IsTransparent() || !(LookOf(*r) == p.look) ||
+              p.mesh->vertices().size() != p.vertexCount || p.mesh->indices().size() != p.indexCount ||
+              (!g.exactColours && !g.shadowsOnly && !InUnitRange(r->sharedMaterial()->color))))
+      return false;
   Mesh& mesh = *g.mesh;
-  bool vertices = false, colours = false, indices = false, any = false;
+  const Mesh::Stream stream = mesh.OpenStream();
+  if (stream == Mesh::Stream::None) return true;  // nothing to write to until a context is current
+  // New buffers (the first frame, or a new context): every part is written again.
+  const bool fresh = stream == Mesh::Stream::Made;
+  const bool coloured = !g.shadowsOnly;  // the shadow map reads positions alone
+  bool any = false;
   Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (Part& p : g.parts) {
     MeshRenderer* r = p.renderer;
-    bool shown = r && r->IsActiveAndEnabled();
-    if (r && (r->mesh.get() != p.mesh || r->sharedMaterial().get() != p.material ||
-              r->sharedMaterial()->IsTransparent() || !(LookOf(*r) == p.look) ||
-              p.mesh->vertices().size() != p.vertexCount || p.mesh->indices().size() != p.indexCount))
-      return false;
+    const bool shown = r && r->IsActiveAndEnabled();
     Matrix4 m(1);
     bool mirrored = p.mirrored;
     if (shown) {
@@ -324,8 +369,8 @@ bool DynamicBatch::Write(Group& g, const Matrix4& rootInverse) {
       mirrored = glm::determinant(glm::mat3(m)) < 0;
     }
     // Hidden parts keep their vertices but draw no triangle (all their corners on vertex 0).
-    if (shown != p.shown || mirrored != p.mirrored) {
-      uint32_t* out = mesh.indices().data() + p.firstIndex;
+    if (fresh || shown != p.shown || mirrored != p.mirrored) {
+      uint32_t* out = indexRun.Take(mesh, p.firstIndex, p.indexCount);
       if (!shown) {
         std::fill(out, out + p.indexCount, 0u);
       } else {
@@ -339,29 +384,36 @@ bool DynamicBatch::Write(Group& g, const Matrix4& rootInverse) {
       }
       p.shown = shown;
       p.mirrored = mirrored;
-      indices = true;
+    }
+    if (fresh && !shown) {
+      // New buffers hold nothing defined: a hidden part's vertices and colours are written too, where it
+      // stands, and again once it is shown.
+      if (coloured) {
+        Color* colours = colourRun.Take(mesh, p.firstVertex, p.vertexCount);
+        for (uint32_t i = 0; i < p.vertexCount; ++i) colours[i] = Tinted(p.mesh->colors(), i, p.colour);
+      }
+      const Matrix4 at = r ? rootInverse * r->transform().localToWorldMatrix() : Matrix4(1);
+      const Vertex* src = p.mesh->vertices().data();
+      Vertex* out = vertexRun.Take(mesh, p.firstVertex, p.vertexCount);
+      for (uint32_t i = 0; i < p.vertexCount; ++i) out[i] = {Vector3(at * Vector4(src[i].position, 1)), src[i].normal, src[i].uv};
+      p.placed = kNever;
     }
     if (!shown) continue;
     any = true;
-    if (const Color& c = r->sharedMaterial()->color; !(c == p.colour)) {
+    if (const Color& c = r->sharedMaterial()->color; coloured && (fresh || !(c == p.colour))) {
       p.colour = c;
-      const std::vector<Color>& own = p.mesh->colors();
-      Color* out = mesh.colors().data() + p.firstVertex;
-      for (uint32_t i = 0; i < p.vertexCount; ++i) {
-        const Color vc = own.empty() ? Color::White() : own[i];
-        out[i] = {vc.r * c.r, vc.g * c.g, vc.b * c.b, vc.a * c.a};
-      }
-      colours = true;
+      Color* out = colourRun.Take(mesh, p.firstVertex, p.vertexCount);
+      for (uint32_t i = 0; i < p.vertexCount; ++i) out[i] = Tinted(p.mesh->colors(), i, c);
     }
-    if (!Same(m, p.placed)) {
+    if (fresh || !Same(m, p.placed)) {
       p.placed = m;
       // Normals go through the inverse transpose; the shader normalises them, so they are left unscaled.
       const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(m)));
       const Vertex* src = p.mesh->vertices().data();
-      Vertex* out = mesh.vertices().data() + p.firstVertex;
+      Vertex* out = vertexRun.Take(mesh, p.firstVertex, p.vertexCount);
       for (uint32_t i = 0; i < p.vertexCount; ++i) {
         out[i].position = Vector3(m * Vector4(src[i].position, 1));
-        out[i].normal = normalMat * src[i].normal;
+        out[i].normal = coloured ? normalMat * src[i].normal : src[i].normal;
         out[i].uv = src[i].uv;
       }
       const glm::mat3 abs3(glm::abs(glm::mat3(m)[0]), glm::abs(glm::mat3(m)[1]), glm::abs(glm::mat3(m)[2]));
@@ -369,14 +421,15 @@ bool DynamicBatch::Write(Group& g, const Matrix4& rootInverse) {
       const Vector3 extent = abs3 * ((p.mesh->boundsMax() - p.mesh->boundsMin()) * 0.5f);
       p.boxMin = centre - extent;
       p.boxMax = centre + extent;
-      vertices = true;
     }
     lo = glm::min(lo, p.boxMin);
     hi = glm::max(hi, p.boxMax);
   }
+  vertexRun.Send(mesh);
+  colourRun.Send(mesh);
+  indexRun.Send(mesh);
   if (g.output->enabled() != any) g.output->SetEnabled(any);
-  if (any && (vertices || colours || indices)) mesh.MarkChanged(vertices, colours, indices, lo, hi);
-  else if (indices) mesh.MarkChanged(false, false, true, mesh.boundsMin(), mesh.boundsMax());
+  if (any) mesh.SetBounds(lo, hi);
   return true;
 }
 

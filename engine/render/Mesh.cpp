@@ -2,12 +2,52 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
 
 namespace eng {
+namespace {
+
+// Uploads go through a small buffer on the stack, a chunk at a time: nothing is allocated.
+constexpr size_t kChunkBytes = 16384;
+
+uint32_t PackNormal(Vector3 n) {
+  const float len = glm::length(n);
+  if (!(len > 0) || !std::isfinite(len)) return 0;
+  n /= len;
+  auto q = [](float x) { return uint32_t(int32_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 511.0f))) & 0x3ffu; };
+  return q(n.x) | q(n.y) << 10 | q(n.z) << 20;
+}
+
+Vector3 UnpackNormal(uint32_t p) {
+  auto u = [&](int shift) {
+    int v = int((p >> shift) & 0x3ffu);
+    if (v & 0x200) v -= 0x400;
+    return std::max(float(v) / 511.0f, -1.0f);
+  };
+  return {u(0), u(10), u(20)};
+}
+
+uint32_t PackColor(const Color& c) {
+  auto q = [](float x) { return uint32_t(std::lround(std::clamp(std::isnan(x) ? 0.0f : x, 0.0f, 1.0f) * 255.0f)); };
+  return q(c.r) | q(c.g) << 8 | q(c.b) << 16 | q(c.a) << 24;
+}
+
+bool InUnitRange(const std::vector<Color>& colors) {
+  for (const Color& c : colors)
+    if (!(c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1 && c.a >= 0 && c.a <= 1)) return false;
+  return true;
+}
+
+// Clamps [first, first + n) to [0, size): how many of n fit.
+size_t Fit(size_t first, size_t n, size_t size) { return first >= size ? 0 : std::min(n, size - first); }
+
+}  // namespace
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
     : vertices_(std::move(vertices)), indices_(std::move(indices)) {
@@ -26,7 +66,13 @@ void Mesh::ReleaseGpu() {
   vao_ = vbo_ = ibo_ = cbo_ = 0;
 }
 
+bool Mesh::Resident() const { return vao_ && generation_ == gl::Generation() && gl::Current(); }
+
+unsigned Mesh::indexType() const { return shortIndices_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
+
 void Mesh::MarkDirty() {
+  streamed_ = false;  // arrays edited: drawn from them again
+  std::vector<uint8_t>().swap(compact_);
   // Indices past the end would make the GPU read outside the vertex buffer; drop such triangles.
   size_t n = vertices_.size();
   size_t bad = indices_.size() % 3;
@@ -49,14 +95,6 @@ void Mesh::MarkDirty() {
   dirty_ = true;
 }
 
-void Mesh::MarkChanged(bool vertices, bool colors, bool indices, const Vector3& boundsMin, const Vector3& boundsMax) {
-  verticesChanged_ |= vertices;
-  colorsChanged_ |= colors;
-  indicesChanged_ |= indices;
-  boundsMin_ = boundsMin;
-  boundsMax_ = boundsMax;
-}
-
 void Mesh::ComputeBounds() {
   if (vertices_.empty()) {
     boundsMin_ = boundsMax_ = Vector3(0);
@@ -69,68 +107,269 @@ void Mesh::ComputeBounds() {
   }
 }
 
+void Mesh::Reserve(size_t vertexCount, size_t indexCount, StreamFormat format) {
+  ReleaseGpu();
+  std::vector<Vertex>().swap(vertices_);
+  std::vector<Color>().swap(colors_);
+  std::vector<uint32_t>().swap(indices_);
+  std::vector<uint8_t>().swap(compact_);
+  streamed_ = true;
+  gpuVertices_ = vertexCount;
+  gpuIndices_ = indexCount;
+  withColors_ = format.colors && !format.positionsOnly;
+  shortIndices_ = vertexCount <= 65536;
+  floatColors_ = withColors_ && format.exactColors;
+  normals_ = !format.positionsOnly;
+  uvs_ = format.uvs && !format.positionsOnly;
+  dirty_ = false;
+}
+
+void Mesh::SetBounds(const Vector3& boundsMin, const Vector3& boundsMax) {
+  boundsMin_ = boundsMin;
+  boundsMax_ = boundsMax;
+}
+
+// The vertex layout: the position, then the normal as signed 10-bit components (the shader normalises
+// it), then the uv, each part only where the mesh keeps it.
+void Mesh::PackVertices(const Vertex* in, size_t n, uint8_t* out) const {
+  for (size_t i = 0; i < n; ++i) {
+    std::memcpy(out, &in[i].position, 12);
+    out += 12;
+    if (normals_) {
+      const uint32_t packed = PackNormal(in[i].normal);
+      std::memcpy(out, &packed, 4);
+      out += 4;
+    }
+    if (uvs_) {
+      std::memcpy(out, &in[i].uv, 8);
+      out += 8;
+    }
+  }
+}
+
+void Mesh::PackColors(const Color* in, size_t n, uint8_t* out) const {
+  if (floatColors_) {
+    std::memcpy(out, in, n * sizeof(Color));
+    return;
+  }
+  for (size_t i = 0; i < n; ++i, out += 4) {
+    const uint32_t packed = PackColor(in[i]);
+    std::memcpy(out, &packed, 4);
+  }
+}
+
+void Mesh::PackIndices(const uint32_t* in, size_t n, uint8_t* out) const {
+  const auto count = uint32_t(gpuVertices_);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t v = in[i] < count ? in[i] : 0;  // never past the vertex buffer
+    if (shortIndices_) {
+      const auto s = uint16_t(v);
+      std::memcpy(out + i * 2, &s, 2);
+    } else {
+      std::memcpy(out + i * 4, &v, 4);
+    }
+  }
+}
+
+// Makes the vertex array and buffers (bound afterwards) for the formats chosen, contents undefined.
+void Mesh::MakeBuffers() {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  generation_ = gl::Generation();
+  glBindVertexArray(vao_);
+  const auto stride = GLsizei(Stride());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpuVertices_ * Stride()), nullptr, GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(gpuIndices_ * IndexSize()), nullptr, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  // Left out, an attribute reads its constant (zero); nothing that draws the mesh reads it then.
+  if (normals_) {
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(12));
+  }
+  if (uvs_) {
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(normals_ ? 16 : 12));
+  }
+  if (withColors_) {
+    glGenBuffers(1, &cbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, cbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpuVertices_ * ColourSize()), nullptr, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(3);
+    if (floatColors_) glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+    else glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, 4, nullptr);
+  }
+}
+
+void Mesh::UploadCompact() {
+  const size_t vb = gpuVertices_ * Stride(), cb = withColors_ ? gpuVertices_ * ColourSize() : 0;
+  glBindBuffer(GL_COPY_WRITE_BUFFER, vbo_);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(vb), compact_.data());
+  if (cbo_) {
+    glBindBuffer(GL_COPY_WRITE_BUFFER, cbo_);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(cb), compact_.data() + vb);
+  }
+  glBindBuffer(GL_COPY_WRITE_BUFFER, ibo_);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(compact_.size() - vb - cb), compact_.data() + vb + cb);
+}
+
+Mesh::Stream Mesh::OpenStream() {
+  if (!streamed_ || !gl::Current()) return Stream::None;
+  if (Resident()) return Stream::Kept;
+  vao_ = vbo_ = ibo_ = cbo_ = 0;  // names of a context that is gone, if any
+  MakeBuffers();
+  glBindVertexArray(0);
+  return Stream::Made;
+}
+
+// Each of the writes below packs a chunk at a time into a buffer on the stack and sends it.
+void Mesh::WriteVertices(size_t first, std::span<const Vertex> vertices) {
+  if (!Resident()) return;
+  const size_t n = Fit(first, vertices.size(), gpuVertices_), stride = Stride();
+  uint8_t chunk[kChunkBytes];
+  glBindBuffer(GL_COPY_WRITE_BUFFER, vbo_);
+  for (size_t done = 0; done < n;) {
+    const size_t k = std::min(n - done, kChunkBytes / stride);
+    PackVertices(vertices.data() + done, k, chunk);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * stride), GLsizeiptr(k * stride), chunk);
+    done += k;
+  }
+}
+
+void Mesh::WriteColors(size_t first, std::span<const Color> colors) {
+  if (!Resident() || !cbo_) return;
+  const size_t n = Fit(first, colors.size(), gpuVertices_), size = ColourSize();
+  uint8_t chunk[kChunkBytes];
+  glBindBuffer(GL_COPY_WRITE_BUFFER, cbo_);
+  for (size_t done = 0; done < n;) {
+    const size_t k = std::min(n - done, kChunkBytes / size);
+    PackColors(colors.data() + done, k, chunk);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * size), GLsizeiptr(k * size), chunk);
+    done += k;
+  }
+}
+
+void Mesh::WriteIndices(size_t first, std::span<const uint32_t> indices) {
+  if (!Resident()) return;
+  const size_t n = Fit(first, indices.size(), gpuIndices_), size = IndexSize();
+  uint8_t chunk[kChunkBytes];
+  glBindBuffer(GL_COPY_WRITE_BUFFER, ibo_);
+  for (size_t done = 0; done < n;) {
+    const size_t k = std::min(n - done, kChunkBytes / size);
+    PackIndices(indices.data() + done, k, chunk);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * size), GLsizeiptr(k * size), chunk);
+    done += k;
+  }
+}
+
 bool Mesh::Bind() {
-  if (!gl::Current() || indices_.empty()) return false;
+  if (!gl::Current()) return false;
+  if (streamed_) {
+    if (!Resident()) return false;  // its writer fills a new context before anything is drawn
+    glBindVertexArray(vao_);
+    return gpuIndices_ > 0;
+  }
+  if (!compact_.empty()) {
+    if (!Resident()) {
+      vao_ = vbo_ = ibo_ = cbo_ = 0;  // names of a context that is gone
+      MakeBuffers();
+      UploadCompact();
+    }
+    glBindVertexArray(vao_);
+    return true;
+  }
+  if (indices_.empty()) return false;
   if (vao_ && generation_ != gl::Generation()) {
     vao_ = vbo_ = ibo_ = cbo_ = 0;  // names of a context that is gone
     dirty_ = true;
   }
-  // Sizes that no longer match what was uploaded need the whole upload.
-  if (!dirty_ && (verticesChanged_ || colorsChanged_ || indicesChanged_) &&
-      (vertices_.size() != uploadedVertices_ || indices_.size() != uploadedIndices_ || (cbo_ != 0) != !colors_.empty()))
-    dirty_ = true;
-  // A mesh that gained or lost its colours after its first upload gets its vertex array made anew.
-  if (vao_ && dirty_ && (cbo_ != 0) != !colors_.empty()) {
-    ReleaseGpu();
-  }
-  if (!vao_) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    generation_ = gl::Generation();
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    if (!colors_.empty()) {
-      glGenBuffers(1, &cbo_);
-      glBindBuffer(GL_ARRAY_BUFFER, cbo_);
-      glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
-    }
-    dirty_ = true;
-  } else {
-    glBindVertexArray(vao_);
-  }
   if (!dirty_) {
-    if (verticesChanged_) {
-      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data());
-    }
-    if (colorsChanged_ && cbo_) {
-      glBindBuffer(GL_ARRAY_BUFFER, cbo_);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(colors_.size() * sizeof(Color)), colors_.data());
-    }
-    if (indicesChanged_)
-      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data());
+    glBindVertexArray(vao_);
+    return true;
   }
-  verticesChanged_ = colorsChanged_ = indicesChanged_ = false;
-  if (dirty_) {
-    uploadedVertices_ = vertices_.size();
-    uploadedIndices_ = indices_.size();
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data(), GL_STATIC_DRAW);
-    if (cbo_) {
-      glBindBuffer(GL_ARRAY_BUFFER, cbo_);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(colors_.size() * sizeof(Color)), colors_.data(), GL_STATIC_DRAW);
+  // The formats follow the contents, so the whole vertex array is made anew.
+  ReleaseGpu();
+  gpuVertices_ = vertices_.size();
+  gpuIndices_ = indices_.size();
+  withColors_ = !colors_.empty();
+  shortIndices_ = gpuVertices_ <= 65536;
+  floatColors_ = withColors_ && !InUnitRange(colors_);
+  normals_ = true;
+  uvs_ = !untextured_;
+  MakeBuffers();
+  if (compactOnly_) {
+    const size_t vb = gpuVertices_ * Stride(), cb = withColors_ ? gpuVertices_ * ColourSize() : 0;
+    compact_.resize(vb + cb + gpuIndices_ * IndexSize());
+    PackVertices(vertices_.data(), gpuVertices_, compact_.data());
+    if (withColors_) PackColors(colors_.data(), gpuVertices_, compact_.data() + vb);
+    PackIndices(indices_.data(), gpuIndices_, compact_.data() + vb + cb);
+    std::vector<Vertex>().swap(vertices_);
+    std::vector<Color>().swap(colors_);
+    std::vector<uint32_t>().swap(indices_);
+    UploadCompact();
+  } else {
+    WriteVertices(0, vertices_);
+    WriteColors(0, colors_);
+    WriteIndices(0, indices_);
+  }
+  dirty_ = false;
+  return true;
+}
+
+bool Mesh::ReadBack(std::vector<Vertex>& vertices, std::vector<Color>& colors, std::vector<uint32_t>& indices) {
+  vertices.clear();
+  colors.clear();
+  indices.clear();
+  if (!streamed_ && !Bind()) return false;
+  if (!Resident()) return false;
+  const size_t nv = gpuVertices_, ni = gpuIndices_;
+  auto map = [](unsigned buffer, size_t bytes) -> const uint8_t* {
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+    return bytes ? static_cast<const uint8_t*>(glMapBufferRange(GL_COPY_READ_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_READ_BIT))
+                 : nullptr;
+  };
+  if (const uint8_t* v = map(vbo_, nv * Stride())) {
+    for (size_t i = 0; i < nv; ++i, v += Stride()) {
+      Vertex out{Vector3(0), Vector3(0), Vector2(0)};
+      std::memcpy(&out.position, v, 12);
+      if (normals_) {
+        uint32_t packed;
+        std::memcpy(&packed, v + 12, 4);
+        out.normal = UnpackNormal(packed);
+      }
+      if (uvs_) std::memcpy(&out.uv, v + (normals_ ? 16 : 12), 8);
+      vertices.push_back(out);
     }
-    dirty_ = false;
+    glUnmapBuffer(GL_COPY_READ_BUFFER);
+  }
+  if (const uint8_t* c = cbo_ ? map(cbo_, nv * ColourSize()) : nullptr) {
+    for (size_t i = 0; i < nv; ++i) {
+      Color out;
+      if (floatColors_) {
+        std::memcpy(&out, c + i * sizeof(Color), sizeof(Color));
+      } else {
+        out = {float(c[i * 4]) / 255, float(c[i * 4 + 1]) / 255, float(c[i * 4 + 2]) / 255, float(c[i * 4 + 3]) / 255};
+      }
+      colors.push_back(out);
+    }
+    glUnmapBuffer(GL_COPY_READ_BUFFER);
+  }
+  if (const uint8_t* x = map(ibo_, ni * IndexSize())) {
+    for (size_t i = 0; i < ni; ++i) {
+      uint32_t v = 0;
+      if (shortIndices_) {
+        uint16_t s;
+        std::memcpy(&s, x + i * 2, 2);
+        v = s;
+      } else {
+        std::memcpy(&v, x + i * 4, 4);
+      }
+      indices.push_back(v);
+    }
+    glUnmapBuffer(GL_COPY_READ_BUFFER);
   }
   return true;
 }

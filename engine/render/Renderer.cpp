@@ -496,7 +496,7 @@ void Gpu::ShadowPass(Camera& cam, Light& light, Matrix4& lightViewProj, float& t
       Mesh& mesh = *it.renderer->mesh;
       if (!mesh.Bind()) continue;
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(it.model));
-      glDrawElements(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
+      glDrawElements(GL_TRIANGLES, mesh.indexCount(), mesh.indexType(), nullptr);
       ++stats.drawCalls;
     }
   }
@@ -664,7 +664,7 @@ void Gpu::DrawMeshes(const std::vector<DrawItem>& items) {
     glUniform1i(u.unlit, m.unlit ? 1 : 0);
     glUniform1f(u.gloss, m.glossiness);
     glUniform1f(u.shadowOn, shadowOn_ && r.receiveShadows ? 1.0f : 0.0f);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount(), mesh.indexType(), nullptr);
     ++stats.drawCalls;
     stats.triangles += mesh.indexCount() / 3;
   }
@@ -730,7 +730,7 @@ void Gpu::DrawSky(const Camera& cam) {
   glUniform2f(u.fog, 0, 0);
   glFrontFace(GL_CW);
   glDepthRangef(1, 1);
-  glDrawElements(GL_TRIANGLES, skyDome_.indexCount(), GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, skyDome_.indexCount(), skyDome_.indexType(), nullptr);
   glDepthRangef(0, 1);
   ++stats.drawCalls;
   SetFog(u);  // back to the camera's for whatever the lit program draws next

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 namespace {
@@ -46,7 +47,8 @@ void Collect(GameObject& go, std::span<GameObject* const> keep, const Matrix4& r
              std::vector<Group>& groups) {
   if (!go.activeSelf() || !OnlyDraws(go)) return;
   if (std::find(keep.begin(), keep.end(), &go) != keep.end()) return;
-  if (auto* r = go.GetComponent<MeshRenderer>(); r && r->enabled() && r->mesh && r->mesh->indexCount() > 0) {
+  // A mesh that keeps no arrays (one merged before) has nothing to merge again.
+  if (auto* r = go.GetComponent<MeshRenderer>(); r && r->enabled() && r->mesh && !r->mesh->indices().empty()) {
     const Material& m = *r->sharedMaterial();
     if (!m.IsTransparent()) {
       Vector3 centre = go.transform().TransformPoint((r->mesh->boundsMin() + r->mesh->boundsMax()) * 0.5f);
@@ -111,6 +113,9 @@ std::shared_ptr<Mesh> Merge(const Group& g, const Matrix4& rootInverse) {
   mesh->colors() = std::move(colors);
   mesh->indices() = std::move(indices);
   mesh->MarkDirty();
+  // Nothing reads the arrays again: once uploaded, only the GPU's compact copy stays, for a new context.
+  mesh->SetUntextured(!g.key.texture || g.key.texture == Texture::White().get());
+  mesh->KeepCompactOnly();
   return mesh;
 }
 

@@ -7,7 +7,8 @@
 // emission, glossiness), by shadow casting and receiving, by layer and by a cell of `cellSize` metres
 // (big merged meshes would never be culled). Colours go into the merged mesh's vertex colours. The sources
 // are disabled and let go of their meshes, but are not destroyed, so finding them by name still works;
-// recolouring or moving one afterwards shows nothing.
+// recolouring or moving one afterwards shows nothing. Once drawn, a merged mesh keeps only the compact
+// copy the GPU was given (uploaded again in a new context), so it is never merged again.
 // What is left alone: objects in `keep` and everything below them, transparent materials, and every object
 // that carries, or has an ancestor below `root` that carries, any component besides MeshRenderer: a
 // script, a body or an animator may move or recolour it.

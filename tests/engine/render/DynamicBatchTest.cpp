@@ -40,17 +40,30 @@ std::vector<MeshRenderer*> Outputs(const DynamicBatch* batch) {
   return out;
 }
 
-// The batch output whose vertex colours include `colour`, and where that part's vertices start.
+// What the batch output drawing the part of this colour holds on the GPU, and where that part's vertices
+// start. Colours come back in steps of 1/255.
 struct Found {
   MeshRenderer* output = nullptr;
   size_t first = 0;
+  std::vector<Vertex> vertices;
+  std::vector<Color> colors;
+  std::vector<uint32_t> indices;
 };
+bool Near(const Color& a, const Color& b) {
+  const float tol = 0.51f / 255;
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
+         std::abs(a.a - b.a) <= tol;
+}
 Found FindPart(const DynamicBatch* batch, Color colour) {
   for (MeshRenderer* o : Outputs(batch)) {
-    if (!o->mesh) continue;
-    const auto& c = o->mesh->colors();
-    for (size_t i = 0; i < c.size(); ++i)
-      if (c[i] == colour) return {o, i};
+    Found f;
+    if (!o->mesh || !o->mesh->ReadBack(f.vertices, f.colors, f.indices)) continue;
+    for (size_t i = 0; i < f.colors.size(); ++i)
+      if (Near(f.colors[i], colour)) {
+        f.output = o;
+        f.first = i;
+        return f;
+      }
   }
   return {};
 }
@@ -60,19 +73,19 @@ void ExpectDrawnWhereItIs(const DynamicBatch* batch, MeshRenderer* part) {
   const Found f = FindPart(batch, part->sharedMaterial()->color);
   ASSERT_NE(f.output, nullptr) << part->gameObject()->name() << " is not in the batch";
   const Mesh& own = *part->mesh;
-  const Mesh& m = *f.output->mesh;
   const Matrix4 world = part->transform().localToWorldMatrix();
   const Matrix4 drawn = f.output->transform().localToWorldMatrix();
   for (size_t i = 0; i < own.vertices().size(); ++i) {
     const Vector3 want = Vector3(world * Vector4(own.vertices()[i].position, 1));
-    const Vector3 got = Vector3(drawn * Vector4(m.vertices()[f.first + i].position, 1));
+    const Vector3 got = Vector3(drawn * Vector4(f.vertices[f.first + i].position, 1));
     ASSERT_NEAR(glm::length(got - want), 0, 1e-4f) << part->gameObject()->name() << " vertex " << i;
     const Vector3 wantN = glm::normalize(glm::mat3(world) * own.vertices()[i].normal);
-    const Vector3 gotN = glm::normalize(glm::mat3(drawn) * m.vertices()[f.first + i].normal);
+    const Vector3 gotN = glm::normalize(glm::mat3(drawn) * f.vertices[f.first + i].normal);
     ASSERT_GT(glm::dot(wantN, gotN), 0.999f) << part->gameObject()->name() << " normal " << i;
   }
   // Its vertices are in the bounds the batch is culled by.
-  const Vector3 p = m.vertices()[f.first].position;
+  const Mesh& m = *f.output->mesh;
+  const Vector3 p = f.vertices[f.first].position;
   EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, m.boundsMin() - 1e-4f)) &&
               glm::all(glm::lessThanEqual(p, m.boundsMax() + 1e-4f)));
 }
@@ -81,7 +94,7 @@ void ExpectDrawnWhereItIs(const DynamicBatch* batch, MeshRenderer* part) {
 int TrianglesOf(const DynamicBatch* batch, MeshRenderer* part) {
   const Found f = FindPart(batch, part->sharedMaterial()->color);
   if (!f.output) return -1;
-  const auto& idx = f.output->mesh->indices();
+  const auto& idx = f.indices;
   const size_t n = part->mesh->vertices().size();
   int count = 0;
   for (size_t k = 0; k + 2 < idx.size(); k += 3)
@@ -116,7 +129,8 @@ struct Figure {
   }
 };
 
-using DynamicBatching = RenderTest;
+// Drawn batches live on the GPU alone, so these run with a context and read them back.
+using DynamicBatching = OffscreenRenderTest;
 
 }  // namespace
 
@@ -144,8 +158,8 @@ TEST_F(DynamicBatching, HidesItsPartsAndDrawsThemWhereTheyStandEachFrame) {
 
   // The mirrored arm's triangles face outward, as its own draw would show them.
   const Found a = FindPart(f.batch, f.arm->sharedMaterial()->color);
-  const auto& v = a.output->mesh->vertices();
-  const auto& idx = a.output->mesh->indices();
+  const auto& v = a.vertices;
+  const auto& idx = a.indices;
   for (size_t k = 0; k + 2 < idx.size(); k += 3) {
     if (idx[k] < a.first || idx[k] >= a.first + f.arm->mesh->vertices().size()) continue;
     const Vertex &p = v[idx[k]], &q = v[idx[k + 1]], &r = v[idx[k + 2]];
@@ -195,6 +209,10 @@ TEST_F(DynamicBatching, GathersAgainWhenALookChangesOrANewSkinAppears) {
   DynamicBatch::PrepareAll();
   EXPECT_EQ(f.batch->batchCount(), 2);
   ExpectDrawnWhereItIs(f.batch, f.body);
+  // One above 1 (a glow through the colour) is kept as it is, not clipped.
+  f.body->material().color = Color(1.6f, 0.5f, 0.9f);
+  DynamicBatch::PrepareAll();
+  ExpectDrawnWhereItIs(f.batch, f.body);
 
   // The head takes the body's look: one batch draws all four.
   f.head->material().emission = Color::Black();
@@ -233,6 +251,22 @@ TEST_F(DynamicBatching, GathersAgainWhenALookChangesOrANewSkinAppears) {
   EXPECT_EQ(f.batch->partCount(), 1);
   EXPECT_FALSE(Listed(skin));
   ExpectDrawnWhereItIs(f.batch, skin);
+}
+
+// A new context (a lost device) holds none of the batch: the next frame writes all of it again, hidden
+// parts still hidden.
+TEST_F(DynamicBatching, ANewContextGetsEverythingWrittenAgain) {
+  Figure f;
+  DynamicBatch::PrepareAll();
+  f.leg->SetEnabled(false);
+  f.arm->transform().parent()->SetLocalEulerAngles({10, 20, 30});
+  delete display;
+  display = new Display();
+  ASSERT_TRUE(display->Open(160, 160, "test", false));
+  DynamicBatch::PrepareAll();
+  for (MeshRenderer* r : {f.body, f.arm, f.head}) ExpectDrawnWhereItIs(f.batch, r);
+  EXPECT_EQ(TrianglesOf(f.batch, f.leg), 0);
+  EXPECT_GT(TrianglesOf(f.batch, f.body), 0);
 }
 
 TEST_F(DynamicBatching, PartsDrawThemselvesWithoutTheBatchOrWithBatchingOff) {

@@ -219,3 +219,43 @@ TEST_F(BatchImage, SamePictureInFewerDrawsAndShadowsFromOutsideTheView) {
   const float lit = Luma(after, cam->WorldToScreenPoint({4.5f, 0, -4.5f}));
   EXPECT_LT(shade, lit * 0.8f) << "a caster outside the view still casts";
 }
+
+// Once drawn, a merged mesh keeps only what the GPU was given: combining again finds nothing to merge
+// (and loses nothing), and a new context (a lost device) draws the same picture from that copy.
+TEST_F(BatchImage, MergedMeshesKeepTheirGpuCopyAloneAndComeBackInANewContext) {
+  Draw(true);
+  GameObject* city = Batches().front()->transform().parent()->gameObject();
+  // A second lot of the same look, merged on its own.
+  GameObject* town;
+  {
+    BuildScope scope;
+    town = GameObject::Create("Town");
+    for (float x : {1.0f, 3.0f}) Block("Block", &town->transform(), {x, 0.5f, 7}, Color(0.8f, 0.8f, 0.2f))->material().glossiness = 0.4f;
+    ASSERT_EQ(StaticBatch::Combine(town), 2);
+  }
+  ASSERT_TRUE(Renderer::DrawFrame());
+  std::vector<uint8_t> drawn;
+  int w = 0, h = 0;
+  ASSERT_TRUE(display->ReadPixels(drawn, w, h));
+  const std::vector<MeshRenderer*> batches = Batches();
+  for (MeshRenderer* b : batches) {
+    EXPECT_TRUE(b->mesh->vertices().empty() && b->mesh->indices().empty());
+    EXPECT_GT(b->mesh->indexCount(), 0);
+  }
+  {
+    BuildScope scope;
+    auto* all = GameObject::Create("All");
+    city->transform().SetParent(&all->transform(), true);
+    town->transform().SetParent(&all->transform(), true);
+    EXPECT_EQ(StaticBatch::Combine(all), 0);
+  }
+  for (MeshRenderer* b : batches) EXPECT_TRUE(b->enabled() && b->mesh);
+
+  delete display;
+  display = new Display();
+  ASSERT_TRUE(display->Open(160, 160, "test", false));
+  ASSERT_TRUE(Renderer::DrawFrame());
+  std::vector<uint8_t> again;
+  ASSERT_TRUE(display->ReadPixels(again, w, h));
+  EXPECT_EQ(MaxDifference(drawn, again), 0);
+}
