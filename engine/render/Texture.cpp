@@ -34,6 +34,10 @@ std::vector<uint8_t>& MipScratch(int which) {
   return scratch[which];
 }
 
+// Zeros a GlOnly texture is cleared with, a band of rows at a time, so clearing a big page needs no
+// page-sized buffer.
+constexpr size_t kClearBandBytes = 64 * 1024;
+
 }  // namespace
 
 void Texture::HalveInto(const uint8_t* rgba, int w, int h, std::vector<uint8_t>& out, int& outW, int& outH) {
@@ -91,6 +95,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   height_ = height;
   pixels_ = std::move(rgba);
   make_ = nullptr;
+  paint_ = nullptr;
   dirty_ = true;
 }
 
@@ -119,6 +124,21 @@ unsigned Texture::GlId() {
   }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (paint_) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear_ ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear_ ? GL_LINEAR : GL_NEAREST);
+    // New storage holds whatever the driver had there.
+    static const std::vector<uint8_t> zeros(kClearBandBytes, 0);
+    const int band = std::max(1, int(kClearBandBytes / (size_t(width_) * 4)));
+    for (int y = 0; y < height_; y += band)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, std::min(band, height_ - y), GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    dirty_ = false;
+    paint_(*this);
+    return id_;
+  }
   pixels();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
   GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -147,6 +167,40 @@ unsigned Texture::GlId() {
   dirty_ = false;
   if (make_) std::vector<uint8_t>().swap(pixels_);  // the GL copy is the one drawn from now on
   return id_;
+}
+
+std::shared_ptr<Texture> Texture::GlOnly(int width, int height, std::function<void(Texture&)> paint) {
+  auto t = std::make_shared<Texture>(1, 1, std::vector<uint8_t>(4, 255), true);
+  if (width > 0 && height > 0 && paint) {
+    t->pixels_.clear();
+    t->width_ = width;
+    t->height_ = height;
+    t->paint_ = std::move(paint);
+  } else {
+    Log::Warning("Texture: a GL-only texture of {}x{} without a painter; using 1x1 white", width, height);
+  }
+  return t;
+}
+
+void Texture::Resize(int width, int height) {
+  if (!paint_ || width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
+  width_ = width;
+  height_ = height;
+  dirty_ = true;
+}
+
+bool Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
+  if (!paint_ || !id_ || dirty_ || !rgba || !gl::Current()) return false;
+  auto it = UploadGeneration().find(this);
+  if (it == UploadGeneration().end() || it->second != gl::Generation()) return false;  // its context is gone
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_) {
+    Log::Warning("Texture: a {}x{} block at {},{} is outside the {}x{} texture; not written", w, h, x, y, width_, height_);
+    return true;  // nothing a repaint would do better
+  }
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return true;
 }
 
 std::shared_ptr<Texture> Texture::White() {

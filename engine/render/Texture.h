@@ -4,6 +4,10 @@
 //
 // A texture given a maker instead of pixels keeps none: they are made when first uploaded (or asked for)
 // and let go after the upload, and made again for a new context. Pictures drawn in code use it.
+//
+// A texture made by GlOnly keeps no pixels at all: each upload (the first, after a Resize, under a new
+// context) gives it cleared storage without mip levels and calls its painter, which puts the content back
+// with Update. The UI atlas's pages are such textures.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,16 +32,19 @@ class Texture {
   bool holdsPixels() const { return !pixels_.empty(); }
   // Replaces the pixels (size may change) and forgets any maker; the GL copy is refreshed on next use.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
-  // The pixels to change in place (an atlas packing more into itself); the GL copy is refreshed on next use.
-  std::vector<uint8_t>& EditPixels() {
-    dirty_ = true;
-    return pixels_;
-  }
   void SetRepeat(bool repeat);
   // GL texture name, uploading or refreshing first; 0 when there is no GL context.
   unsigned GlId();
 
   static std::shared_ptr<Texture> White();
+
+  // `paint` is called with the texture bound and cleared, and writes what it holds with Update.
+  static std::shared_ptr<Texture> GlOnly(int width, int height, std::function<void(Texture&)> paint);
+  // A GlOnly texture's new size; its content is painted again at the next upload.
+  void Resize(int width, int height);
+  // Writes a block into a GlOnly texture's GL copy now, and true; false (nothing written) while it has no
+  // current GL copy, which its next upload paints whole.
+  bool Update(int x, int y, int w, int h, const uint8_t* rgba);
 
   // The next smaller mip level of a w×h RGBA8 image (each side halved, rounded down, at least 1): every
   // texel the rounded box average of the 2×2 (or, along an odd or unit side, fewer) texels it covers.
@@ -47,6 +54,7 @@ class Texture {
   int width_, height_;
   mutable std::vector<uint8_t> pixels_;
   std::function<std::vector<uint8_t>()> make_;
+  std::function<void(Texture&)> paint_;  // GlOnly
   bool linear_, repeat_ = false, dirty_ = true;
   unsigned id_ = 0;
 };
