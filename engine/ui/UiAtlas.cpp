@@ -45,8 +45,6 @@ AtlasState& S() {
   return s;
 }
 
-constexpr int kSpriteGap = 4;  // icons are drawn shrunk, so their filtering must not reach a neighbour
-
 // Reused by every repaint, so painting a page again allocates only for a block bigger than any before.
 std::vector<uint8_t>& PaintScratch() {
   static std::vector<uint8_t> scratch;
@@ -118,12 +116,9 @@ void UiAtlas::SetPageSizes(int first, int largest) {
   S().largest = std::max(S().first, largest);
 }
 
-namespace {
-// `keep`: the painter is cheap (pixels it holds), so a block that cannot go in now waits for the upload
-// without a copy of its own.
-UiAtlas::Region AddBlock(int w, int h, const uint8_t* rgba, int padding, UiAtlas::Painter again, bool keep) {
+UiAtlas::Region UiAtlas::Add(int w, int h, const uint8_t* rgba, int padding, Painter again) {
   AtlasState& s = S();
-  UiAtlas::Region r;
+  Region r;
   if (w <= 0 || h <= 0 || !rgba) return r;
   const int bw = w + 2 * padding, bh = h + 2 * padding;
   if (bw > s.largest || bh > s.largest) return r;
@@ -149,7 +144,7 @@ UiAtlas::Region AddBlock(int w, int h, const uint8_t* rgba, int padding, UiAtlas
   }
   AtlasPage& p = s.pages[size_t(page)];
   Block b{x + padding, y + padding, w, h, std::move(again), {}};
-  if (!p.texture->Update(b.x, b.y, w, h, rgba) && !keep) b.pending.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
+  if (!p.texture->Update(b.x, b.y, w, h, rgba)) b.pending.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
   p.content->blocks.push_back(std::move(b));
   r.page = page;
   r.x = x + padding;
@@ -158,23 +153,16 @@ UiAtlas::Region AddBlock(int w, int h, const uint8_t* rgba, int padding, UiAtlas
   r.h = h;
   return r;
 }
-}  // namespace
-
-UiAtlas::Region UiAtlas::Add(int w, int h, const uint8_t* rgba, int padding, Painter again) {
-  return AddBlock(w, h, rgba, padding, std::move(again), false);
-}
 
 bool UiAtlas::enabled() { return S().enabled; }
 void UiAtlas::SetEnabled(bool on) { S().enabled = on; }
 
 Sprite UiAtlas::AddSprite(int w, int h, std::vector<uint8_t> rgba) {
-  if (S().enabled && w > 0 && h > 0 && rgba.size() == size_t(w) * size_t(h) * 4) {
-    auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
-    Region r = AddBlock(w, h, kept->data(), kSpriteGap, [kept](std::vector<uint8_t>&) { return kept->data(); }, true);
-    if (r.page >= 0) return Sprite(S().pages[size_t(r.page)].texture, {float(r.x), float(r.y), float(r.w), float(r.h)});
-    rgba = *kept;
-  }
-  return Sprite(std::make_shared<Texture>(w, h, std::move(rgba)));
+  // Icons are painted bigger than they are drawn and need their mip levels, which pages do not have.
+  // The texture copies the kept pixels at each upload and lets its copy go.
+  if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) return Sprite(std::make_shared<Texture>(w, h, std::move(rgba)));
+  auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
+  return Sprite(std::make_shared<Texture>(w, h, [kept] { return *kept; }));
 }
 
 int UiAtlas::pageCount() { return int(S().pages.size()); }

@@ -1,6 +1,6 @@
 #pragma once
-// Shared RGBA pages for the UI: glyphs and small sprites made in code are packed side by side, so that
-// consecutive texts and icons draw from one texture in one draw. A page starts small and doubles up to
+// Shared RGBA pages for the UI: glyphs are packed side by side, so that consecutive texts draw from one
+// texture in one draw. A page starts small and doubles up to
 // its largest size as it fills; a full page of the largest size starts another (both logged). Rows run
 // bottom to top like every texture. Regions never move, so a texel rect handed out stays valid; pages
 // are dropped only by Clear (at font shutdown), and whoever still holds a page keeps what it shows.
@@ -33,9 +33,8 @@ class UiAtlas {
   // Packs a w×h RGBA image (rows bottom to top) with `padding` clear texels around it; `again` paints it
   // whenever its page is painted afresh.
   static Region Add(int w, int h, const uint8_t* rgba, int padding, Painter again);
-  // An icon or panel picture made in code, as a sprite on a shared page (its own texture if it is too
-  // big for a page or the pixels are not w×h RGBA). For pictures made once: its room is never given back,
-  // and its pixels are kept to paint its page again.
+  // An icon or panel picture made in code, as a sprite. It keeps a texture of its own: icons are drawn
+  // smaller than they are painted, and pages have no mip levels to draw them smoothly.
   static Sprite AddSprite(int w, int h, std::vector<uint8_t> rgba);
 
   static int pageCount();
@@ -51,8 +50,7 @@ class UiAtlas {
   static void SetPageSizes(int first, int largest);
 
   // On unless LEAPLING_TEXT_ATLAS is "off" or "0": then every text is rasterised whole into a texture of
-  // its own and every sprite keeps its own texture, as the UI drew before, to compare. Texts follow a
-  // change the next time they are drawn; sprites already made keep where they are.
+  // its own, as the UI drew before, to compare. Texts follow a change the next time they are drawn.
   static bool enabled();
   static void SetEnabled(bool on);
 };

@@ -72,16 +72,7 @@ TEST_F(SmallPages, GrowsThenStartsAPageAndKeepsWhatWasPacked) {
       EXPECT_TRUE(apart) << i << " and " << j << " overlap";
     }
 
-  auto huge = Solid(70, 10, 1);
-  EXPECT_EQ(AddSolid(70, 10, 1, 0).page, -1);
-  Sprite own = UiAtlas::AddSprite(70, 10, huge);
-  EXPECT_EQ(own.PixelRect().width, 70) << "too big for a page: a texture of its own";
-  EXPECT_NE(own.texture.get(), UiAtlas::Page(0));
-  Sprite icon = UiAtlas::AddSprite(8, 8, Solid(8, 8, 200));
-  EXPECT_EQ(icon.PixelRect().width, 8);
-  const int iconPage = icon.texture.get() == UiAtlas::Page(0) ? 0 : 1;
-  ASSERT_EQ(icon.texture.get(), UiAtlas::Page(iconPage));
-  EXPECT_EQ(Texel({iconPage, int(icon.rect.x), int(icon.rect.y), 8, 8}, 7, 7), 200);
+  EXPECT_EQ(AddSolid(70, 10, 1, 0).page, -1) << "bigger than the largest page";
   EXPECT_FALSE(UiAtlas::Page(0)->holdsPixels()) << "pages keep no copy of their pixels";
 }
 
