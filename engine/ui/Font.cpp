@@ -191,6 +191,8 @@ void Font::SetPaths(std::string regular, std::string bold) {
   S().reportedMissing[0] = S().reportedMissing[1] = false;
 }
 
+int Font::openCount() { return int(S().open.size()); }
+
 void Font::CloseIdle() {
   FontState& s = S();
   const long frame = Time::frameCount();

@@ -50,6 +50,8 @@ class Font {
   // again later in a closed size opens it again (under half a millisecond).
   static constexpr long kIdleFrames = 60;
   static void CloseIdle();
+  // How many (weight, pixel size) fonts are open.
+  static int openCount();
   // Closes every open font (and the library) and drops the glyphs and the atlas pages.
   static void Shutdown();
 };
