@@ -20,7 +20,7 @@ struct Block {
   std::vector<uint8_t> pending;
 };
 // Shared with the page's texture, which paints from it at every upload, so a page dropped by Clear but
-// still held by a sprite shows what it held.
+// still held somewhere shows what it held.
 struct PageContent {
   std::vector<Block> blocks;
 };
