@@ -38,6 +38,23 @@ std::vector<uint8_t>& MipScratch(int which) {
 // page-sized buffer.
 constexpr size_t kClearBandBytes = 64 * 1024;
 
+// The w×h lower-left corner of texture `from` copied by the driver into texture `to` (which is left
+// bound); false if the driver cannot read `from`. Uses the read framebuffer binding and restores it.
+bool CopyCorner(GLuint from, GLuint to, int w, int h) {
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, 0);
+  const bool ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindTexture(GL_TEXTURE_2D, to);
+  if (ok) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+  glDeleteFramebuffers(1, &fbo);
+  return ok;
+}
+
 }  // namespace
 
 void Texture::HalveInto(const uint8_t* rgba, int w, int h, std::vector<uint8_t>& out, int& outW, int& outH) {
@@ -125,6 +142,20 @@ unsigned Texture::GlId() {
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (paint_) {
+    // A resized texture keeps what it showed: set aside in a texture of the old size and copied back, so
+    // nothing has to be painted again (a page growing in mid-play would otherwise rasterise every glyph).
+    GLuint aside = 0;
+    const int oldW = glWidth_, oldH = glHeight_;
+    if (!fresh && oldW > 0 && oldH > 0 && oldW <= width_ && oldH <= height_) {
+      glGenTextures(1, &aside);
+      glBindTexture(GL_TEXTURE_2D, aside);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, oldW, oldH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      if (!CopyCorner(id_, aside, oldW, oldH)) {
+        glDeleteTextures(1, &aside);
+        aside = 0;
+      }
+      glBindTexture(GL_TEXTURE_2D, id_);
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -139,8 +170,15 @@ unsigned Texture::GlId() {
     const int band = std::max(1, int(kClearBandBytes / (size_t(width_) * 4)));
     for (int y = 0; y < height_; y += band)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, std::min(band, height_ - y), GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    bool kept = false;
+    if (aside) {
+      kept = CopyCorner(aside, id_, oldW, oldH);
+      glDeleteTextures(1, &aside);
+    }
+    glWidth_ = width_;
+    glHeight_ = height_;
     dirty_ = false;
-    paint_(*this);
+    paint_(*this, kept);
     return id_;
   }
   pixels();
@@ -173,7 +211,7 @@ unsigned Texture::GlId() {
   return id_;
 }
 
-std::shared_ptr<Texture> Texture::GlOnly(int width, int height, std::function<void(Texture&)> paint) {
+std::shared_ptr<Texture> Texture::GlOnly(int width, int height, Painter paint) {
   auto t = std::make_shared<Texture>(1, 1, std::vector<uint8_t>(4, 255), true);
   if (width > 0 && height > 0 && paint) {
     t->pixels_.clear();

@@ -7,7 +7,8 @@
 //
 // A texture made by GlOnly keeps no pixels at all: each upload (the first, after a Resize, under a new
 // context) gives it cleared storage without mip levels and calls its painter, which puts the content back
-// with Update. The UI atlas's pages are such textures.
+// with Update. A Resize keeps what the texture showed (the driver copies it over), so its painter then
+// adds only what has not gone in yet. The UI atlas's pages are such textures.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,9 +39,11 @@ class Texture {
 
   static std::shared_ptr<Texture> White();
 
-  // `paint` is called with the texture bound and cleared, and writes what it holds with Update.
-  static std::shared_ptr<Texture> GlOnly(int width, int height, std::function<void(Texture&)> paint);
-  // A GlOnly texture's new size; its content is painted again at the next upload.
+  // `paint` is called with the texture bound and writes with Update what it holds: all of it on cleared
+  // storage, or with `kept` true only what is not in it yet (a resize kept the rest).
+  using Painter = std::function<void(Texture&, bool kept)>;
+  static std::shared_ptr<Texture> GlOnly(int width, int height, Painter paint);
+  // A GlOnly texture's new size, applied at the next upload, which keeps what it showed.
   void Resize(int width, int height);
   // Writes a block into a GlOnly texture's GL copy now, and true; false (nothing written) while it has no
   // current GL copy, which its next upload paints whole.
@@ -54,7 +57,8 @@ class Texture {
   int width_, height_;
   mutable std::vector<uint8_t> pixels_;
   std::function<std::vector<uint8_t>()> make_;
-  std::function<void(Texture&)> paint_;  // GlOnly
+  Painter paint_;  // GlOnly
+  int glWidth_ = 0, glHeight_ = 0;  // size of a GlOnly texture's GL storage
   bool linear_, repeat_ = false, dirty_ = true;
   unsigned id_ = 0;
 };

@@ -58,9 +58,11 @@ const uint8_t* BlockPixels(const Block& b, std::vector<uint8_t>& scratch) {
   return px;
 }
 
-// Called by the page's texture once it is cleared: every block goes in again.
-void Paint(PageContent& c, Texture& t) {
+// Called by the page's texture when uploaded: every block goes in, or when the texture kept what it
+// showed (it grew), those still waiting.
+void Paint(PageContent& c, Texture& t, bool kept) {
   for (Block& b : c.blocks) {
+    if (kept && b.pending.empty()) continue;
     const uint8_t* px = BlockPixels(b, PaintScratch());
     if (!px) {
       Log::Warning("ui atlas: a {}x{} block cannot be painted again; it shows clear", b.w, b.h);
@@ -75,12 +77,12 @@ AtlasPage NewPage(int side) {
   AtlasPage p;
   p.w = p.h = side;
   p.content = std::make_shared<PageContent>();
-  p.texture = Texture::GlOnly(side, side, [c = p.content](Texture& t) { Paint(*c, t); });
+  p.texture = Texture::GlOnly(side, side, [c = p.content](Texture& t, bool kept) { Paint(*c, t, kept); });
   return p;
 }
 
 // Doubles a page's shorter side (its width first), keeping every block where it was; the driver's copy
-// grows in halves. The bigger texture is painted again when next drawn.
+// grows in halves, and keeps its texels when next drawn.
 void Grow(AtlasPage& p, int pageIndex) {
   const int nw = p.w <= p.h ? p.w * 2 : p.w, nh = p.w <= p.h ? p.h : p.h * 2;
   p.texture->Resize(nw, nh);

@@ -5,10 +5,10 @@
 // bottom to top like every texture. Regions never move, so a texel rect handed out stays valid; pages
 // are dropped only by Clear (at font shutdown), and whoever still holds a page keeps what it shows.
 //
-// A page keeps no copy of its pixels: a block goes straight into the page's GL texture, and what the
-// page holds is painted again from each block's painter when the texture is made afresh (the page grew,
-// or a new GL context). Blocks packed while the page has no current GL copy wait as pixels of their own
-// until it is uploaded. The UI is drawn at one texel a pixel, so pages have no mip levels.
+// A page keeps no copy of its pixels: a block goes straight into the page's GL texture (a page that grows
+// keeps its texels there), and what the page holds is painted again from each block's painter when the
+// texture is made afresh under a new GL context. Blocks packed while the page has no current GL copy wait
+// as pixels of their own until it is uploaded. The UI is drawn at one texel a pixel, so pages have no mip levels.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,7 +31,7 @@ class UiAtlas {
   using Painter = std::function<const uint8_t*(std::vector<uint8_t>& scratch)>;
 
   // Packs a w×h RGBA image (rows bottom to top) with `padding` clear texels around it; `again` paints it
-  // whenever its page is painted afresh.
+  // whenever its page is painted afresh (a new GL context).
   static Region Add(int w, int h, const uint8_t* rgba, int padding, Painter again);
   // An icon or panel picture made in code, as a sprite. It keeps a texture of its own: icons are drawn
   // smaller than they are painted, and pages have no mip levels to draw them smoothly.

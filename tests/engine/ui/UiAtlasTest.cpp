@@ -113,8 +113,9 @@ std::vector<uint8_t> ReadBack(Texture& t) {
 }  // namespace
 
 // A page holds no pixels of its own, yet its GL texture shows every block: those packed before its first
-// upload (from their waiting copies), those packed after it (written in place, no repaint), and after the
-// page grows or the context is new, all of them painted again, glyphs drawn again exactly as they were.
+// upload (from their waiting copies), those packed after it (written in place), after the page grows (kept
+// by the driver, nothing painted again), and under a new context (all painted again, glyphs drawn again
+// exactly as they were).
 TEST_F(SmallPages, TheGlPageShowsWhatItHoldsAcrossGrowthAndANewContext) {
   Display display;
   if (!display.Open(64, 64, "atlas", false)) GTEST_SKIP() << "no GL context on this machine";
@@ -148,17 +149,21 @@ TEST_F(SmallPages, TheGlPageShowsWhatItHoldsAcrossGrowthAndANewContext) {
   while (page.width() == 128) AddSolid(20, 20, 40, 1);
   ASSERT_EQ(page.width(), 256);
   const std::vector<uint8_t> grown = ReadBack(page);
-  EXPECT_EQ(painted[0], 1);
-  EXPECT_EQ(painted[1], 1);
+  EXPECT_EQ(painted[0], 0);
+  EXPECT_EQ(painted[1], 0);
   ASSERT_TRUE(UiAtlas::PagePixels(0, expected));
   EXPECT_EQ(grown, expected);
+  painted[0] = painted[1] = 0;
+
+  display.Close();
+  ASSERT_TRUE(display.Open(64, 64, "atlas", false));
+  const std::vector<uint8_t> again = ReadBack(page);
+  EXPECT_EQ(painted[0], 1);
+  EXPECT_EQ(painted[1], 1);
+  EXPECT_EQ(again, grown) << "a new context paints the page again";
   ASSERT_FALSE(text.glyphs.empty());
   for (const GlyphQuad& g : text.glyphs)  // drawn again, the glyphs are what was uploaded first
     for (int y = int(g.texels.y) - 1; y <= int(g.texels.y + g.texels.height); ++y)
       for (int x = int(g.texels.x) - 1; x <= int(g.texels.x + g.texels.width); ++x)
-        ASSERT_EQ(grown[(size_t(y) * 256 + size_t(x)) * 4 + 3], first[(size_t(y) * 128 + size_t(x)) * 4 + 3]) << x << "," << y;
-
-  display.Close();
-  ASSERT_TRUE(display.Open(64, 64, "atlas", false));
-  EXPECT_EQ(ReadBack(page), grown) << "a new context paints the page again";
+        ASSERT_EQ(again[(size_t(y) * 256 + size_t(x)) * 4 + 3], first[(size_t(y) * 128 + size_t(x)) * 4 + 3]) << x << "," << y;
 }
