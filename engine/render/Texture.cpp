@@ -159,9 +159,9 @@ unsigned Texture::GlId() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // One level, sampled with the same filter as mipmapped textures: the software driver builds a pixel
-    // shader for each filter it meets, and one more costs megabytes; with no level but the first, the
-    // picture is that of plain linear filtering.
+    // One level, sampled with the mipmapped textures' filter: the software driver builds a pixel shader
+    // for each filter it meets (this measured about 1 MiB less than plain linear); with no level but the
+    // first, the picture is that of plain linear filtering.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear_ ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear_ ? GL_LINEAR : GL_NEAREST);
