@@ -34,6 +34,27 @@ std::vector<uint8_t>& MipScratch(int which) {
   return scratch[which];
 }
 
+// Zeros a GlOnly texture is cleared with, a band of rows at a time, so clearing a big page needs no
+// page-sized buffer.
+constexpr size_t kClearBandBytes = 64 * 1024;
+
+// The w×h lower-left corner of texture `from` copied by the driver into texture `to` (which is left
+// bound); false if the driver cannot read `from`. Uses the read framebuffer binding and restores it.
+bool CopyCorner(GLuint from, GLuint to, int w, int h) {
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, 0);
+  const bool ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindTexture(GL_TEXTURE_2D, to);
+  if (ok) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+  glDeleteFramebuffers(1, &fbo);
+  return ok;
+}
+
 }  // namespace
 
 void Texture::HalveInto(const uint8_t* rgba, int w, int h, std::vector<uint8_t>& out, int& outW, int& outH) {
@@ -91,6 +112,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   height_ = height;
   pixels_ = std::move(rgba);
   make_ = nullptr;
+  paint_ = nullptr;
   dirty_ = true;
 }
 
@@ -119,6 +141,46 @@ unsigned Texture::GlId() {
   }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (paint_) {
+    // A resized texture keeps what it showed: set aside in a texture of the old size and copied back, so
+    // nothing has to be painted again (a page growing in mid-play would otherwise rasterise every glyph).
+    GLuint aside = 0;
+    const int oldW = glWidth_, oldH = glHeight_;
+    if (!fresh && oldW > 0 && oldH > 0 && oldW <= width_ && oldH <= height_) {
+      glGenTextures(1, &aside);
+      glBindTexture(GL_TEXTURE_2D, aside);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, oldW, oldH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      if (!CopyCorner(id_, aside, oldW, oldH)) {
+        glDeleteTextures(1, &aside);
+        aside = 0;
+      }
+      glBindTexture(GL_TEXTURE_2D, id_);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // One level, sampled with the mipmapped textures' filter: the software driver builds a pixel shader
+    // for each filter it meets (this measured about 1 MiB less than plain linear); with no level but the
+    // first, the picture is that of plain linear filtering.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear_ ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear_ ? GL_LINEAR : GL_NEAREST);
+    // New storage holds whatever the driver had there.
+    static const std::vector<uint8_t> zeros(kClearBandBytes, 0);
+    const int band = std::max(1, int(kClearBandBytes / (size_t(width_) * 4)));
+    for (int y = 0; y < height_; y += band)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, std::min(band, height_ - y), GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    bool kept = false;
+    if (aside) {
+      kept = CopyCorner(aside, id_, oldW, oldH);
+      glDeleteTextures(1, &aside);
+    }
+    glWidth_ = width_;
+    glHeight_ = height_;
+    dirty_ = false;
+    paint_(*this, kept);
+    return id_;
+  }
   pixels();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
   GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -147,6 +209,40 @@ unsigned Texture::GlId() {
   dirty_ = false;
   if (make_) std::vector<uint8_t>().swap(pixels_);  // the GL copy is the one drawn from now on
   return id_;
+}
+
+std::shared_ptr<Texture> Texture::GlOnly(int width, int height, Painter paint) {
+  auto t = std::make_shared<Texture>(1, 1, std::vector<uint8_t>(4, 255), true);
+  if (width > 0 && height > 0 && paint) {
+    t->pixels_.clear();
+    t->width_ = width;
+    t->height_ = height;
+    t->paint_ = std::move(paint);
+  } else {
+    Log::Warning("Texture: a GL-only texture of {}x{} without a painter; using 1x1 white", width, height);
+  }
+  return t;
+}
+
+void Texture::Resize(int width, int height) {
+  if (!paint_ || width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
+  width_ = width;
+  height_ = height;
+  dirty_ = true;
+}
+
+bool Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
+  if (!paint_ || !id_ || dirty_ || !rgba || !gl::Current()) return false;
+  auto it = UploadGeneration().find(this);
+  if (it == UploadGeneration().end() || it->second != gl::Generation()) return false;  // its context is gone
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_) {
+    Log::Warning("Texture: a {}x{} block at {},{} is outside the {}x{} texture; not written", w, h, x, y, width_, height_);
+    return true;  // nothing a repaint would do better
+  }
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return true;
 }
 
 std::shared_ptr<Texture> Texture::White() {

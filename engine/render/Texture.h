@@ -4,6 +4,11 @@
 //
 // A texture given a maker instead of pixels keeps none: they are made when first uploaded (or asked for)
 // and let go after the upload, and made again for a new context. Pictures drawn in code use it.
+//
+// A texture made by GlOnly keeps no pixels at all: each upload (the first, after a Resize, under a new
+// context) gives it cleared storage without mip levels and calls its painter, which puts the content back
+// with Update. A Resize keeps what the texture showed (the driver copies it over), so its painter then
+// adds only what has not gone in yet. The UI atlas's pages are such textures.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,16 +33,21 @@ class Texture {
   bool holdsPixels() const { return !pixels_.empty(); }
   // Replaces the pixels (size may change) and forgets any maker; the GL copy is refreshed on next use.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
-  // The pixels to change in place (an atlas packing more into itself); the GL copy is refreshed on next use.
-  std::vector<uint8_t>& EditPixels() {
-    dirty_ = true;
-    return pixels_;
-  }
   void SetRepeat(bool repeat);
   // GL texture name, uploading or refreshing first; 0 when there is no GL context.
   unsigned GlId();
 
   static std::shared_ptr<Texture> White();
+
+  // `paint` is called with the texture bound and writes with Update what it holds: all of it on cleared
+  // storage, or with `kept` true only what is not in it yet (a resize kept the rest).
+  using Painter = std::function<void(Texture&, bool kept)>;
+  static std::shared_ptr<Texture> GlOnly(int width, int height, Painter paint);
+  // A GlOnly texture's new size, applied at the next upload, which keeps what it showed.
+  void Resize(int width, int height);
+  // Writes a block into a GlOnly texture's GL copy now, and true; false (nothing written) while it has no
+  // current GL copy, which its next upload paints whole.
+  bool Update(int x, int y, int w, int h, const uint8_t* rgba);
 
   // The next smaller mip level of a w×h RGBA8 image (each side halved, rounded down, at least 1): every
   // texel the rounded box average of the 2×2 (or, along an odd or unit side, fewer) texels it covers.
@@ -47,6 +57,8 @@ class Texture {
   int width_, height_;
   mutable std::vector<uint8_t> pixels_;
   std::function<std::vector<uint8_t>()> make_;
+  Painter paint_;  // GlOnly
+  int glWidth_ = 0, glHeight_ = 0;  // size of a GlOnly texture's GL storage
   bool linear_, repeat_ = false, dirty_ = true;
   unsigned id_ = 0;
 };

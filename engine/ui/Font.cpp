@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UiAtlas.h"
 
 namespace eng {
@@ -30,7 +31,12 @@ struct Line {
 struct FontState {
   std::string regular = Font::kRegularPath;
   std::string bold = Font::kBoldPath;
-  std::map<std::pair<bool, int>, TTF_Font*> open;
+  struct Open {
+    TTF_Font* font;
+    long used;  // frame of its last use
+  };
+  std::map<std::pair<bool, int>, Open> open;
+  long swept = -1;
   bool initFailed = false;
   bool reportedMissing[2] = {false, false};
   std::unordered_map<uint64_t, Glyph> glyphs;
@@ -80,75 +86,14 @@ int TextWidth(TTF_Font* f, const std::string& s) {
   return w;
 }
 
-const Glyph& GlyphFor(TTF_Font* f, bool bold, int px, uint32_t cp) {
-  FontState& s = S();
-  const uint64_t key = (uint64_t(bold) << 41) | (uint64_t(px) << 32) | cp;
-  if (auto it = s.glyphs.find(key); it != s.glyphs.end()) return it->second;
-  Glyph g;
-  int miny = 0, maxy = 0, adv = 0;
-  if (TTF_GlyphMetrics32(f, cp, &g.minx, &g.maxx, &miny, &maxy, &adv) != 0) g.minx = g.maxx = 0;
-  // The pen advances in 1/64 pixels; 64 of a glyph in a row measure its advance exactly (a bar after
-  // them marks where the pen stopped).
-  int barMinx = 0, barMaxx = 0;
-  TTF_GlyphMetrics32(f, '|', &barMinx, &barMaxx, &miny, &maxy, &adv);
-  s.scratch.clear();
-  for (int i = 0; i < 64; ++i) AppendUtf8(s.scratch, cp);
-  s.scratch += '|';
-  g.advance64 = std::max(0, TextWidth(f, s.scratch) + std::min(0, g.minx) - barMaxx);
-  // The bitmap exactly as the library draws this glyph alone, cropped to its coverage.
-  s.scratch.clear();
-  AppendUtf8(s.scratch, cp);
-  SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.scratch.c_str(), SDL_Color{255, 255, 255, 255});
-  SDL_Surface* argb = surf ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-  if (surf) SDL_FreeSurface(surf);
-  if (argb) {
-    SDL_LockSurface(argb);
-    auto alpha = [&](int x, int y) {
-      return uint8_t(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch))[x] >> 24);
-    };
-    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < argb->h; ++y)
-      for (int x = 0; x < argb->w; ++x)
-        if (alpha(x, y)) {
-          x0 = std::min(x0, x);
-          x1 = std::max(x1, x);
-          y0 = std::min(y0, y);
-          y1 = std::max(y1, y);
-        }
-    if (x1 >= x0) {
-      g.w = x1 - x0 + 1;
-      g.h = y1 - y0 + 1;
-      g.left = x0 - (-std::min(0, g.minx));
-      g.top = y0;
-      s.pixels.assign(size_t(g.w) * size_t(g.h) * 4, 255);
-      for (int r = 0; r < g.h; ++r)  // rows bottom to top
-        for (int x = 0; x < g.w; ++x) s.pixels[(size_t(r) * size_t(g.w) + size_t(x)) * 4 + 3] = alpha(x0 + x, y1 - r);
-      UiAtlas::Region reg = UiAtlas::Add(g.w, g.h, s.pixels.data(), 1);
-      if (reg.page >= 0) {
-        g.page = reg.page;
-        g.texels = {float(reg.x), float(reg.y), float(reg.w), float(reg.h)};
-      } else {
-        Log::Warning("text: glyph U+{:04X} at {} px does not fit the ui atlas; it draws nothing", cp, px);
-      }
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-  }
-  return s.glyphs.emplace(key, g).first->second;
-}
-}  // namespace
-
-void Font::SetPaths(std::string regular, std::string bold) {
-  Shutdown();
-  S().regular = std::move(regular);
-  S().bold = std::move(bold);
-  S().reportedMissing[0] = S().reportedMissing[1] = false;
-}
-
-TTF_Font* Font::Get(bool bold, int pixelSize) {
+// A font of a weight and pixel size, opened if it is not open, or null (logged once) when it cannot be.
+TTF_Font* OpenFont(bool bold, int pixelSize) {
   FontState& s = S();
   auto key = std::make_pair(bold, pixelSize);
-  if (auto it = s.open.find(key); it != s.open.end()) return it->second;
+  if (auto it = s.open.find(key); it != s.open.end()) {
+    it->second.used = Time::frameCount();
+    return it->second.font;
+  }
   if (s.initFailed) return nullptr;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     s.initFailed = true;
@@ -164,8 +109,102 @@ TTF_Font* Font::Get(bool bold, int pixelSize) {
     }
     return nullptr;  // not cached, so fixing the path later works
   }
-  s.open[key] = f;
+  s.open[key] = {f, Time::frameCount()};
   return f;
+}
+
+// The bitmap exactly as the library draws this glyph alone, cropped to its coverage (rows bottom to top,
+// white with coverage in alpha) into rgba, and its place into g; false when it covers nothing.
+bool GlyphBitmap(TTF_Font* f, uint32_t cp, Glyph& g, std::vector<uint8_t>& rgba) {
+  FontState& s = S();
+  s.scratch.clear();
+  AppendUtf8(s.scratch, cp);
+  SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.scratch.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* argb = surf ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (surf) SDL_FreeSurface(surf);
+  if (!argb) return false;
+  SDL_LockSurface(argb);
+  auto alpha = [&](int x, int y) {
+    return uint8_t(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch))[x] >> 24);
+  };
+  int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < argb->h; ++y)
+    for (int x = 0; x < argb->w; ++x)
+      if (alpha(x, y)) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 >= x0) {
+    g.w = x1 - x0 + 1;
+    g.h = y1 - y0 + 1;
+    g.left = x0 - (-std::min(0, g.minx));
+    g.top = y0;
+    rgba.assign(size_t(g.w) * size_t(g.h) * 4, 255);
+    for (int r = 0; r < g.h; ++r)  // rows bottom to top
+      for (int x = 0; x < g.w; ++x) rgba[(size_t(r) * size_t(g.w) + size_t(x)) * 4 + 3] = alpha(x0 + x, y1 - r);
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return x1 >= x0;
+}
+
+const Glyph& GlyphFor(TTF_Font* f, bool bold, int px, uint32_t cp) {
+  FontState& s = S();
+  const uint64_t key = (uint64_t(bold) << 41) | (uint64_t(px) << 32) | cp;
+  if (auto it = s.glyphs.find(key); it != s.glyphs.end()) return it->second;
+  Glyph g;
+  int miny = 0, maxy = 0, adv = 0;
+  if (TTF_GlyphMetrics32(f, cp, &g.minx, &g.maxx, &miny, &maxy, &adv) != 0) g.minx = g.maxx = 0;
+  // The pen advances in 1/64 pixels; 64 of a glyph in a row measure its advance exactly (a bar after
+  // them marks where the pen stopped).
+  int barMinx = 0, barMaxx = 0;
+  TTF_GlyphMetrics32(f, '|', &barMinx, &barMaxx, &miny, &maxy, &adv);
+  s.scratch.clear();
+  for (int i = 0; i < 64; ++i) AppendUtf8(s.scratch, cp);
+  s.scratch += '|';
+  g.advance64 = std::max(0, TextWidth(f, s.scratch) + std::min(0, g.minx) - barMaxx);
+  if (GlyphBitmap(f, cp, g, s.pixels)) {
+    // The atlas keeps no copy: when its page is painted afresh the glyph is drawn again, the same.
+    UiAtlas::Painter again = [bold, px, cp](std::vector<uint8_t>& scratch) -> const uint8_t* {
+      TTF_Font* font = OpenFont(bold, px);
+      Glyph same;
+      return font && GlyphBitmap(font, cp, same, scratch) ? scratch.data() : nullptr;
+    };
+    UiAtlas::Region reg = UiAtlas::Add(g.w, g.h, s.pixels.data(), 1, std::move(again));
+    if (reg.page >= 0) {
+      g.page = reg.page;
+      g.texels = {float(reg.x), float(reg.y), float(reg.w), float(reg.h)};
+    } else {
+      Log::Warning("text: glyph U+{:04X} at {} px does not fit the ui atlas; it draws nothing", cp, px);
+    }
+  }
+  return s.glyphs.emplace(key, g).first->second;
+}
+}  // namespace
+
+void Font::SetPaths(std::string regular, std::string bold) {
+  Shutdown();
+  S().regular = std::move(regular);
+  S().bold = std::move(bold);
+  S().reportedMissing[0] = S().reportedMissing[1] = false;
+}
+
+int Font::openCount() { return int(S().open.size()); }
+
+void Font::CloseIdle() {
+  FontState& s = S();
+  const long frame = Time::frameCount();
+  if (frame == s.swept) return;
+  s.swept = frame;
+  for (auto it = s.open.begin(); it != s.open.end();)
+    if (frame - it->second.used > kIdleFrames) {
+      TTF_CloseFont(it->second.font);
+      it = s.open.erase(it);
+    } else {
+      ++it;
+    }
 }
 
 bool Font::Render(const std::string& text, bool bold, int pixelSize, int wrapWidth, int hAlign, int& width,
@@ -173,7 +212,7 @@ bool Font::Render(const std::string& text, bool bold, int pixelSize, int wrapWid
   width = height = 0;
   rgba.clear();
   if (text.empty() || pixelSize <= 0) return false;
-  TTF_Font* f = Get(bold, std::min(pixelSize, kMaxPixelSize));
+  TTF_Font* f = OpenFont(bold, std::min(pixelSize, kMaxPixelSize));
   if (!f) return false;
   TTF_SetFontWrappedAlign(f, hAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER : hAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
   SDL_Color white{255, 255, 255, 255};
@@ -207,7 +246,7 @@ bool Font::Layout(const std::string& text, bool bold, int pixelSize, int wrapWid
   out.glyphs.clear();
   if (text.empty() || pixelSize <= 0) return false;
   const int px = std::min(pixelSize, kMaxPixelSize);
-  TTF_Font* f = Get(bold, px);
+  TTF_Font* f = OpenFont(bold, px);
   if (!f) return false;
   FontState& s = S();
   // Counters change their digits while playing; packing them all with the size's first text spares the
@@ -305,7 +344,7 @@ void Font::Shutdown() {
   s.glyphs.clear();
   s.warmed.clear();
   UiAtlas::Clear();
-  for (auto& [k, f] : s.open) TTF_CloseFont(f);
+  for (auto& [k, f] : s.open) TTF_CloseFont(f.font);
   s.open.clear();
   if (TTF_WasInit()) TTF_Quit();
   s.initFailed = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Text rasterising with SDL2_ttf and the DejaVu fonts. Fonts are opened on first use per (weight,
-// pixel size) and kept until Shutdown. A font that cannot be opened is logged once and its text draws
+// pixel size) and closed once unused for a while (each costs about 180 KB with its shaping tables and
+// glyph cache; a menu's texts open a score of sizes once). A font that cannot be opened is logged once and its text draws
 // nothing. Pixels come out white with coverage in alpha, so colour is applied when drawing.
 // Glyphs are rasterised once per (weight, pixel size, character) into the shared UiAtlas, and Layout
 // places them exactly where a whole-text render would put them (same line breaks, block size and
@@ -10,8 +11,6 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-
-struct _TTF_Font;
 
 namespace eng {
 
@@ -46,11 +45,15 @@ class Font {
   // be drawn. Reuses the room of `out` and of its own scratch, so a text changing to a length it has had
   // before allocates nothing once its glyphs are packed.
   static bool Layout(const std::string& text, bool bold, int pixelSize, int wrapWidth, int hAlign, TextLayout& out);
+  // Closes every font not used in the last kIdleFrames frames; cheap, and does its work once a frame, so
+  // every text calls it when drawn. Counters that change every frame keep theirs open; a text laid out
+  // again later in a closed size opens it again (under half a millisecond).
+  static constexpr long kIdleFrames = 60;
+  static void CloseIdle();
+  // How many (weight, pixel size) fonts are open.
+  static int openCount();
   // Closes every open font (and the library) and drops the glyphs and the atlas pages.
   static void Shutdown();
-
- private:
-  static _TTF_Font* Get(bool bold, int pixelSize);
 };
 
 }  // namespace eng

@@ -44,6 +44,7 @@ Text::Key Text::MakeKey(float ppu) const {
 
 bool Text::Rasterise(float ppu) {
   if (ppu <= 0) ppu = 1;
+  Font::CloseIdle();
   Key k = MakeKey(ppu);
   if (hasRendered_ && k == rendered_ && text_ == renderedText_) return hasPixels_;
   rendered_ = k;

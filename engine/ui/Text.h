@@ -4,7 +4,7 @@
 // bold, outline and drop shadow. The text is laid out at the canvas's pixel scale only when the
 // text, size, weight, wrap width or alignment changed and only when drawn (never in headless runs);
 // colour and scale are applied when drawing, so colour fades and scale pulses cost no re-layout.
-// Its glyphs come from the shared UiAtlas, so neighbouring texts and icons draw in one draw; with
+// Its glyphs come from the shared UiAtlas, so neighbouring texts draw in one draw; with
 // LEAPLING_TEXT_ATLAS=off each text is rasterised whole into a texture of its own, as it once was.
 // `scale` is the transform's local scale, which the game reads back and tweens.
 #include <memory>

@@ -12,8 +12,21 @@ namespace {
 struct Shelf {
   int y, height, x;
 };
+// A packed block: where it is and how to paint it again; `pending` holds its pixels until the page's
+// texture is uploaded, when it could not go straight in.
+struct Block {
+  int x, y, w, h;
+  UiAtlas::Painter again;
+  std::vector<uint8_t> pending;
+};
+// Shared with the page's texture, which paints from it at every upload, so a page dropped by Clear but
+// still held somewhere shows what it held.
+struct PageContent {
+  std::vector<Block> blocks;
+};
 struct AtlasPage {
   std::shared_ptr<Texture> texture;
+  std::shared_ptr<PageContent> content;
   int w = 0, h = 0;
   std::vector<Shelf> shelves;
   int top = 0;  // first row above the last shelf
@@ -32,24 +45,47 @@ AtlasState& S() {
   return s;
 }
 
-constexpr int kSpriteGap = 4;  // icons are drawn shrunk, so their smaller mip levels must not touch a neighbour
+// Reused by every repaint, so painting a page again allocates only for a block bigger than any before.
+std::vector<uint8_t>& PaintScratch() {
+  static std::vector<uint8_t> scratch;
+  return scratch;
+}
+
+const uint8_t* BlockPixels(const Block& b, std::vector<uint8_t>& scratch) {
+  if (!b.pending.empty()) return b.pending.data();
+  const uint8_t* px = b.again ? b.again(scratch) : nullptr;
+  if (px == scratch.data() && scratch.size() != size_t(b.w) * size_t(b.h) * 4) px = nullptr;
+  return px;
+}
+
+// Called by the page's texture when uploaded: every block goes in, or when the texture kept what it
+// showed (it grew), those still waiting.
+void Paint(PageContent& c, Texture& t, bool kept) {
+  for (Block& b : c.blocks) {
+    if (kept && b.pending.empty()) continue;
+    const uint8_t* px = BlockPixels(b, PaintScratch());
+    if (!px) {
+      Log::Warning("ui atlas: a {}x{} block cannot be painted again; it shows clear", b.w, b.h);
+      continue;
+    }
+    t.Update(b.x, b.y, b.w, b.h, px);
+    std::vector<uint8_t>().swap(b.pending);
+  }
+}
 
 AtlasPage NewPage(int side) {
   AtlasPage p;
   p.w = p.h = side;
-  p.texture = std::make_shared<Texture>(side, side, std::vector<uint8_t>(size_t(side) * size_t(side) * 4, 0), true);
+  p.content = std::make_shared<PageContent>();
+  p.texture = Texture::GlOnly(side, side, [c = p.content](Texture& t, bool kept) { Paint(*c, t, kept); });
   return p;
 }
 
-// Doubles a page's shorter side (its width first), keeping every texel where it was: a page holds a full
-// RGBA copy on each side of the driver, so it grows in halves.
+// Doubles a page's shorter side (its width first), keeping every block where it was; the driver's copy
+// grows in halves, and keeps its texels when next drawn.
 void Grow(AtlasPage& p, int pageIndex) {
   const int nw = p.w <= p.h ? p.w * 2 : p.w, nh = p.w <= p.h ? p.h : p.h * 2;
-  std::vector<uint8_t> bigger(size_t(nw) * size_t(nh) * 4, 0);
-  const std::vector<uint8_t>& old = p.texture->pixels();
-  for (int y = 0; y < p.h; ++y)
-    std::memcpy(bigger.data() + size_t(y) * size_t(nw) * 4, old.data() + size_t(y) * size_t(p.w) * 4, size_t(p.w) * 4);
-  p.texture->SetPixels(nw, nh, std::move(bigger));
+  p.texture->Resize(nw, nh);
   p.w = nw;
   p.h = nh;
   Log::Info("ui atlas: page {} grew to {}x{}", pageIndex, nw, nh);
@@ -82,7 +118,7 @@ void UiAtlas::SetPageSizes(int first, int largest) {
   S().largest = std::max(S().first, largest);
 }
 
-UiAtlas::Region UiAtlas::Add(int w, int h, const uint8_t* rgba, int padding) {
+UiAtlas::Region UiAtlas::Add(int w, int h, const uint8_t* rgba, int padding, Painter again) {
   AtlasState& s = S();
   Region r;
   if (w <= 0 || h <= 0 || !rgba) return r;
@@ -109,10 +145,9 @@ UiAtlas::Region UiAtlas::Add(int w, int h, const uint8_t* rgba, int padding) {
     Place(s.pages.back(), bw, bh, x, y);
   }
   AtlasPage& p = s.pages[size_t(page)];
-  std::vector<uint8_t>& px = p.texture->EditPixels();
-  for (int row = 0; row < h; ++row)
-    std::memcpy(px.data() + (size_t(y + padding + row) * size_t(p.w) + size_t(x + padding)) * 4, rgba + size_t(row) * size_t(w) * 4,
-                size_t(w) * 4);
+  Block b{x + padding, y + padding, w, h, std::move(again), {}};
+  if (!p.texture->Update(b.x, b.y, w, h, rgba)) b.pending.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
+  p.content->blocks.push_back(std::move(b));
   r.page = page;
   r.x = x + padding;
   r.y = y + padding;
@@ -125,11 +160,11 @@ bool UiAtlas::enabled() { return S().enabled; }
 void UiAtlas::SetEnabled(bool on) { S().enabled = on; }
 
 Sprite UiAtlas::AddSprite(int w, int h, std::vector<uint8_t> rgba) {
-  if (S().enabled && w > 0 && h > 0 && rgba.size() == size_t(w) * size_t(h) * 4) {
-    Region r = Add(w, h, rgba.data(), kSpriteGap);
-    if (r.page >= 0) return Sprite(S().pages[size_t(r.page)].texture, {float(r.x), float(r.y), float(r.w), float(r.h)});
-  }
-  return Sprite(std::make_shared<Texture>(w, h, std::move(rgba)));
+  // Icons are painted bigger than they are drawn and need their mip levels, which pages do not have.
+  // The texture copies the kept pixels at each upload and lets its copy go.
+  if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) return Sprite(std::make_shared<Texture>(w, h, std::move(rgba)));
+  auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
+  return Sprite(std::make_shared<Texture>(w, h, [kept] { return *kept; }));
 }
 
 int UiAtlas::pageCount() { return int(S().pages.size()); }
@@ -139,6 +174,19 @@ Texture* UiAtlas::Page(int i) { return i >= 0 && i < pageCount() ? S().pages[siz
 const std::shared_ptr<Texture>& UiAtlas::PageShared(int i) {
   static const std::shared_ptr<Texture> none;
   return i >= 0 && i < pageCount() ? S().pages[size_t(i)].texture : none;
+}
+
+bool UiAtlas::PagePixels(int i, std::vector<uint8_t>& rgba) {
+  rgba.clear();
+  if (i < 0 || i >= pageCount()) return false;
+  const AtlasPage& p = S().pages[size_t(i)];
+  rgba.assign(size_t(p.w) * size_t(p.h) * 4, 0);
+  std::vector<uint8_t> scratch;
+  for (const Block& b : p.content->blocks)
+    if (const uint8_t* px = BlockPixels(b, scratch))
+      for (int row = 0; row < b.h; ++row)
+        std::memcpy(rgba.data() + (size_t(b.y + row) * size_t(p.w) + size_t(b.x)) * 4, px + size_t(row) * size_t(b.w) * 4, size_t(b.w) * 4);
+  return true;
 }
 
 unsigned UiAtlas::generation() { return S().generation; }

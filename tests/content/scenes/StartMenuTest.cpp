@@ -155,8 +155,8 @@ TEST_F(StartMenu, SteadyFramesOfTheIntroAndTheMenuAllocateNothing) {
 }
 
 // Where nothing draws, the pictures painted in code (map cards, portraits, dance pictures) are never
-// painted: they are most of what the menu would cost a headless run. Small icons share the UI atlas's
-// pages, painted when made.
+// painted: they are most of what the menu would cost a headless run. Small icons are painted when made,
+// and their textures copy them only when uploaded.
 TEST_F(StartMenu, AMenuAndARunWithNothingDrawingPaintNoPicture) {
   eng::Prefs::SetString("LastReceiveTime", "2200-01-01T00:00:00+00:00");
   auto onAtlas = [](const eng::Texture* t) {

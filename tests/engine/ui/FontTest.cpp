@@ -14,14 +14,17 @@ namespace {
 // The coverage a layout draws: its glyphs' atlas texels laid over each other in the block.
 std::vector<int> Compose(const TextLayout& l) {
   std::vector<int> a(size_t(l.width) * size_t(l.height), 0);
+  std::vector<uint8_t> pixels;
+  int painted = -1;
   for (const GlyphQuad& g : l.glyphs) {
     const Texture* page = UiAtlas::Page(g.page);
+    if (g.page != painted) UiAtlas::PagePixels(painted = g.page, pixels);
     for (int y = 0; y < int(g.rect.height); ++y)
       for (int x = 0; x < int(g.rect.width); ++x) {
         const int bx = int(g.rect.x) + x, by = int(g.rect.y) + y;
         if (bx < 0 || by < 0 || bx >= l.width || by >= l.height) continue;
         const int tx = int(g.texels.x) + x, ty = int(g.texels.y) + y;
-        const int src = page->pixels()[(size_t(ty) * size_t(page->width()) + size_t(tx)) * 4 + 3];
+        const int src = pixels[(size_t(ty) * size_t(page->width()) + size_t(tx)) * 4 + 3];
         int& dst = a[size_t(by) * size_t(l.width) + size_t(bx)];
         dst = src + dst * (255 - src) / 255;
       }

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "UiFixture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -77,4 +79,43 @@ TEST_F(UiTest, ChangingCounterLaysOutWithoutAllocating) {
   EXPECT_EQ(g_allocations.load() - before, 0);
   EXPECT_EQ(text->rasterCount(), layouts + 12);
   Font::Shutdown();
+}
+
+// A font is closed once no text has used it for a while, while a counter changing every frame keeps its
+// own open; a text in a closed size lays out as before when it changes again.
+TEST_F(UiTest, IdleFontsCloseAndOpenAgainWhenNeeded) {
+  Font::Shutdown();
+  auto* canvas = MakeCanvas();
+  auto label = [&](const char* name, int size) {
+    auto* t = MakeElement(name, canvas, {.5f, .5f}, {300, 60}, {0, 0}, false)->AddComponent<Text>();
+    t->SetWrap(false);
+    t->SetFontSize(size);
+    return t;
+  };
+  Text* title = label("Title", 20);
+  Text* counter = label("Counter", 30);
+  title->SetText("Best: 120");
+  counter->SetText("0");
+  ASSERT_TRUE(title->Rasterise(1));
+  ASSERT_TRUE(counter->Rasterise(1));
+  const TextLayout first = title->layout();
+  EXPECT_EQ(Font::openCount(), 2);
+  for (int i = 1; i <= Font::kIdleFrames + 2; ++i) {
+    Frame();
+    counter->SetText(std::to_string(i));
+    ASSERT_TRUE(counter->Rasterise(1));
+    title->Rasterise(1);  // unchanged: no layout, so no use of its font
+  }
+  EXPECT_EQ(Font::openCount(), 1) << "only the counter's size stays open";
+  title->SetText("Best: 12");
+  ASSERT_TRUE(title->Rasterise(1));
+  title->SetText("Best: 120");
+  ASSERT_TRUE(title->Rasterise(1));
+  EXPECT_EQ(Font::openCount(), 2);
+  ASSERT_EQ(title->layout().glyphs.size(), first.glyphs.size());
+  EXPECT_EQ(title->layout().width, first.width);
+  for (size_t i = 0; i < first.glyphs.size(); ++i) {
+    EXPECT_EQ(title->layout().glyphs[i].rect.x, first.glyphs[i].rect.x);
+    EXPECT_EQ(title->layout().glyphs[i].texels.x, first.glyphs[i].texels.x) << "its glyphs are still packed";
+  }
 }

@@ -1,8 +1,10 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Display.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiAtlas.h"
 
@@ -22,9 +24,23 @@ struct SmallPages : ::testing::Test {
 
 std::vector<uint8_t> Solid(int w, int h, uint8_t v) { return std::vector<uint8_t>(size_t(w) * size_t(h) * 4, v); }
 
+// A painter that makes the same solid block again.
+UiAtlas::Painter SolidAgain(int w, int h, uint8_t v) {
+  return [w, h, v](std::vector<uint8_t>& scratch) {
+    scratch = Solid(w, h, v);
+    return scratch.data();
+  };
+}
+
+UiAtlas::Region AddSolid(int w, int h, uint8_t v, int padding) {
+  auto px = Solid(w, h, v);
+  return UiAtlas::Add(w, h, px.data(), padding, SolidAgain(w, h, v));
+}
+
 uint8_t Texel(const UiAtlas::Region& r, int x, int y) {
-  const Texture* page = UiAtlas::Page(r.page);
-  return page->pixels()[(size_t(r.y + y) * size_t(page->width()) + size_t(r.x + x)) * 4];
+  std::vector<uint8_t> page;
+  UiAtlas::PagePixels(r.page, page);
+  return page[(size_t(r.y + y) * size_t(UiAtlas::Page(r.page)->width()) + size_t(r.x + x)) * 4];
 }
 }  // namespace
 
@@ -34,8 +50,7 @@ TEST_F(SmallPages, GrowsThenStartsAPageAndKeepsWhatWasPacked) {
   LogCapture log;
   std::vector<UiAtlas::Region> regions;
   for (int i = 0; i < 6; ++i) {
-    auto px = Solid(20, 20, uint8_t(10 + i));
-    regions.push_back(UiAtlas::Add(20, 20, px.data(), 1));
+    regions.push_back(AddSolid(20, 20, uint8_t(10 + i), 1));
     ASSERT_GE(regions.back().page, 0);
   }
   EXPECT_EQ(regions[0].page, 0);
@@ -57,14 +72,8 @@ TEST_F(SmallPages, GrowsThenStartsAPageAndKeepsWhatWasPacked) {
       EXPECT_TRUE(apart) << i << " and " << j << " overlap";
     }
 
-  auto huge = Solid(70, 10, 1);
-  EXPECT_EQ(UiAtlas::Add(70, 10, huge.data(), 0).page, -1);
-  Sprite own = UiAtlas::AddSprite(70, 10, huge);
-  EXPECT_EQ(own.PixelRect().width, 70) << "too big for a page: a texture of its own";
-  EXPECT_NE(own.texture.get(), UiAtlas::Page(0));
-  Sprite icon = UiAtlas::AddSprite(8, 8, Solid(8, 8, 200));
-  EXPECT_EQ(icon.PixelRect().width, 8);
-  EXPECT_EQ(icon.texture->pixels()[(size_t(icon.rect.y) * size_t(icon.texture->width()) + size_t(icon.rect.x)) * 4], 200);
+  EXPECT_EQ(AddSolid(70, 10, 1, 0).page, -1) << "bigger than the largest page";
+  EXPECT_FALSE(UiAtlas::Page(0)->holdsPixels()) << "pages keep no copy of their pixels";
 }
 
 // Glyphs spread over several small pages still lay out the same block and every glyph finds its texels.
@@ -85,4 +94,76 @@ TEST_F(SmallPages, TextSpreadOverPagesLaysOutTheSame) {
     ASSERT_NE(UiAtlas::Page(g.page), nullptr);
     EXPECT_LE(g.texels.x + g.texels.width, UiAtlas::Page(g.page)->width());
   }
+}
+
+namespace {
+// A GL texture's pixels as the driver holds them (rows bottom to top).
+std::vector<uint8_t> ReadBack(Texture& t) {
+  std::vector<uint8_t> px(size_t(t.width()) * size_t(t.height()) * 4, 0);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.GlId(), 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  return px;
+}
+}  // namespace
+
+// A page holds no pixels of its own, yet its GL texture shows every block: those packed before its first
+// upload (from their waiting copies), those packed after it (written in place), after the page grows (kept
+// by the driver, nothing painted again), and under a new context (all painted again, glyphs drawn again
+// exactly as they were).
+TEST_F(SmallPages, TheGlPageShowsWhatItHoldsAcrossGrowthAndANewContext) {
+  Display display;
+  if (!display.Open(64, 64, "atlas", false)) GTEST_SKIP() << "no GL context on this machine";
+  UiAtlas::SetPageSizes(128, 512);
+  int painted[2] = {0, 0};
+  auto counted = [&](int i, uint8_t v) {
+    auto px = Solid(6, 6, v);
+    UiAtlas::Painter again = [&painted, i, v](std::vector<uint8_t>& scratch) {
+      ++painted[i];
+      scratch = Solid(6, 6, v);
+      return scratch.data();
+    };
+    return UiAtlas::Add(6, 6, px.data(), 1, std::move(again));
+  };
+  TextLayout text;
+  ASSERT_TRUE(Font::Layout("88", true, 30, 0, 0, text));
+  ASSERT_EQ(counted(0, 90).page, 0);
+  Texture& page = *UiAtlas::Page(0);
+  std::vector<uint8_t> expected;
+  ASSERT_TRUE(UiAtlas::PagePixels(0, expected));
+  const std::vector<uint8_t> first = ReadBack(page);
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(painted[0], 0) << "packed before the upload: drawn from its waiting copy";
+
+  const UiAtlas::Region late = counted(1, 160);
+  ASSERT_EQ(late.page, 0);
+  EXPECT_EQ(ReadBack(page)[(size_t(late.y) * 128 + size_t(late.x)) * 4], 160);
+  EXPECT_EQ(painted[1], 0) << "packed into the live texture: written in place";
+
+  ASSERT_EQ(page.width(), 128);
+  while (page.width() == 128) AddSolid(20, 20, 40, 1);
+  ASSERT_EQ(page.width(), 256);
+  const std::vector<uint8_t> grown = ReadBack(page);
+  EXPECT_EQ(painted[0], 0);
+  EXPECT_EQ(painted[1], 0);
+  ASSERT_TRUE(UiAtlas::PagePixels(0, expected));
+  EXPECT_EQ(grown, expected);
+  painted[0] = painted[1] = 0;
+
+  display.Close();
+  ASSERT_TRUE(display.Open(64, 64, "atlas", false));
+  const std::vector<uint8_t> again = ReadBack(page);
+  EXPECT_EQ(painted[0], 1);
+  EXPECT_EQ(painted[1], 1);
+  EXPECT_EQ(again, grown) << "a new context paints the page again";
+  ASSERT_FALSE(text.glyphs.empty());
+  for (const GlyphQuad& g : text.glyphs)  // drawn again, the glyphs are what was uploaded first
+    for (int y = int(g.texels.y) - 1; y <= int(g.texels.y + g.texels.height); ++y)
+      for (int x = int(g.texels.x) - 1; x <= int(g.texels.x + g.texels.width); ++x)
+        ASSERT_EQ(again[(size_t(y) * 256 + size_t(x)) * 4 + 3], first[(size_t(y) * 128 + size_t(x)) * 4 + 3]) << x << "," << y;
 }
