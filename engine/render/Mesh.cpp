@@ -44,6 +44,12 @@ bool InUnitRange(const std::vector<Color>& colors) {
   return true;
 }
 
+// Colours go to the GPU as floats. One byte a channel would save 12 bytes a vertex, but the software
+// driver compiles a vertex program variant per attribute format: bytes beside the float colours that
+// glowing meshes keep (and the constant colour of plain meshes) made a first launch, with no shader cache,
+// about a sixth slower (bench_startup: 4.2 times the bare program instead of 3.5) for about 2 MiB.
+constexpr bool kByteColours = false;
+
 // Clamps [first, first + n) to [0, size): how many of n fit.
 size_t Fit(size_t first, size_t n, size_t size) { return first >= size ? 0 : std::min(n, size - first); }
 
@@ -118,7 +124,7 @@ void Mesh::Reserve(size_t vertexCount, size_t indexCount, StreamFormat format) {
   gpuIndices_ = indexCount;
   withColors_ = format.colors && !format.positionsOnly;
   shortIndices_ = vertexCount <= 65536;
-  floatColors_ = withColors_ && format.exactColors;
+  floatColors_ = withColors_ && (!kByteColours || format.exactColors);
   normals_ = !format.positionsOnly;
   uvs_ = format.uvs && !format.positionsOnly;
   dirty_ = false;
@@ -296,7 +302,7 @@ bool Mesh::Bind() {
   gpuIndices_ = indices_.size();
   withColors_ = !colors_.empty();
   shortIndices_ = gpuVertices_ <= 65536;
-  floatColors_ = withColors_ && !InUnitRange(colors_);
+  floatColors_ = withColors_ && (!kByteColours || !InUnitRange(colors_));
   normals_ = true;
   uvs_ = !untextured_;
   MakeBuffers();

@@ -4,8 +4,9 @@
 // Optional per-vertex colours (sRGB, multiplied with the material's colour) let one merged mesh keep the
 // colours of the many objects it was made from.
 //
-// The GPU holds a compact copy: normals in 10 bits a component, colours in a byte a channel (floats for a
-// mesh with a colour outside [0, 1], which bytes would clip), 16-bit indices below 65536 vertices.
+// The GPU holds a compact copy: normals in 10 bits a component, colours as floats (bytes a channel, and
+// floats only for a mesh with a colour outside [0, 1], with kByteColours in Mesh.cpp), 16-bit indices below
+// 65536 vertices.
 //
 // A mesh rewritten in parts while it is drawn (a dynamic batch) can live on the GPU alone: Reserve fixes
 // its sizes and lets go of the arrays; while a context is current, OpenStream makes its buffers when they
