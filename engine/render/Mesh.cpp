@@ -53,6 +53,20 @@ constexpr bool kByteColours = false;
 // Clamps [first, first + n) to [0, size): how many of n fit.
 size_t Fit(size_t first, size_t n, size_t size) { return first >= size ? 0 : std::min(n, size - first); }
 
+// Packs n items, `size` bytes each on the GPU, a chunk at a time into a buffer on the stack and sends each
+// chunk into `buffer` from item `first` on.
+template <class T, class Pack>
+void SendChunks(unsigned buffer, size_t first, const T* items, size_t n, size_t size, Pack pack) {
+  uint8_t chunk[kChunkBytes];
+  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+  for (size_t done = 0; done < n;) {
+    const size_t k = std::min(n - done, kChunkBytes / size);
+    pack(items + done, k, chunk);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * size), GLsizeiptr(k * size), chunk);
+    done += k;
+  }
+}
+
 }  // namespace
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices)
@@ -231,44 +245,22 @@ Mesh::Stream Mesh::OpenStream() {
   return Stream::Made;
 }
 
-// Each of the writes below packs a chunk at a time into a buffer on the stack and sends it.
 void Mesh::WriteVertices(size_t first, std::span<const Vertex> vertices) {
   if (!Resident()) return;
-  const size_t n = Fit(first, vertices.size(), gpuVertices_), stride = Stride();
-  uint8_t chunk[kChunkBytes];
-  glBindBuffer(GL_COPY_WRITE_BUFFER, vbo_);
-  for (size_t done = 0; done < n;) {
-    const size_t k = std::min(n - done, kChunkBytes / stride);
-    PackVertices(vertices.data() + done, k, chunk);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * stride), GLsizeiptr(k * stride), chunk);
-    done += k;
-  }
+  SendChunks(vbo_, first, vertices.data(), Fit(first, vertices.size(), gpuVertices_), Stride(),
+             [this](const Vertex* in, size_t k, uint8_t* out) { PackVertices(in, k, out); });
 }
 
 void Mesh::WriteColors(size_t first, std::span<const Color> colors) {
   if (!Resident() || !cbo_) return;
-  const size_t n = Fit(first, colors.size(), gpuVertices_), size = ColourSize();
-  uint8_t chunk[kChunkBytes];
-  glBindBuffer(GL_COPY_WRITE_BUFFER, cbo_);
-  for (size_t done = 0; done < n;) {
-    const size_t k = std::min(n - done, kChunkBytes / size);
-    PackColors(colors.data() + done, k, chunk);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * size), GLsizeiptr(k * size), chunk);
-    done += k;
-  }
+  SendChunks(cbo_, first, colors.data(), Fit(first, colors.size(), gpuVertices_), ColourSize(),
+             [this](const Color* in, size_t k, uint8_t* out) { PackColors(in, k, out); });
 }
 
 void Mesh::WriteIndices(size_t first, std::span<const uint32_t> indices) {
   if (!Resident()) return;
-  const size_t n = Fit(first, indices.size(), gpuIndices_), size = IndexSize();
-  uint8_t chunk[kChunkBytes];
-  glBindBuffer(GL_COPY_WRITE_BUFFER, ibo_);
-  for (size_t done = 0; done < n;) {
-    const size_t k = std::min(n - done, kChunkBytes / size);
-    PackIndices(indices.data() + done, k, chunk);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr((first + done) * size), GLsizeiptr(k * size), chunk);
-    done += k;
-  }
+  SendChunks(ibo_, first, indices.data(), Fit(first, indices.size(), gpuIndices_), IndexSize(),
+             [this](const uint32_t* in, size_t k, uint8_t* out) { PackIndices(in, k, out); });
 }
 
 bool Mesh::Bind() {
