@@ -324,12 +324,7 @@ class DynamicBatchImage : public OffscreenRenderTest {
       camGo->AddComponent<Camera>()->clearFlags = CameraClear::SolidColor;
     }
     World::Get().FlushDestroyed();
-    EXPECT_TRUE(Renderer::DrawFrame());
-    stats = Renderer::LastStats();
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    EXPECT_TRUE(display->ReadPixels(pixels, w, h));
-    return pixels;
+    return DrawAndRead(stats);
   }
 };
 

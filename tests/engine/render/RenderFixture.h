@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
 
 // A clean world per test with the default portrait screen.
@@ -51,6 +52,15 @@ class OffscreenRenderTest : public RenderTest {
     if (!display) GTEST_SKIP() << "no GL context on this machine";
     RenderTest::SetUp();
     display->DrawableSize();
+  }
+  // Draws one frame and reads it back; `stats` gets the frame's figures.
+  static std::vector<uint8_t> DrawAndRead(eng::Renderer::Stats& stats) {
+    EXPECT_TRUE(eng::Renderer::DrawFrame());
+    stats = eng::Renderer::LastStats();
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(display->ReadPixels(pixels, w, h));
+    return pixels;
   }
 };
 

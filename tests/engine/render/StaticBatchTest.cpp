@@ -188,12 +188,7 @@ class BatchImage : public OffscreenRenderTest {
       cam = camGo->AddComponent<Camera>();
       cam->clearFlags = CameraClear::SolidColor;
     }
-    EXPECT_TRUE(Renderer::DrawFrame());
-    stats = Renderer::LastStats();
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    EXPECT_TRUE(display->ReadPixels(pixels, w, h));
-    return pixels;
+    return DrawAndRead(stats);
   }
   static float Luma(const std::vector<uint8_t>& px, Vector3 s) {
     const uint8_t* p = &px[(size_t(s.y) * 160 + size_t(s.x)) * 4];
